@@ -1,0 +1,63 @@
+// Fatal diagnostics, the operator pause, progress traces and the exit codes.
+//
+// A fatal diagnostic is one line on standard error, "* <unit> line " followed by
+// the message and its values; the process then usually waits for the operator
+// (Pause) and exits. Every unit of the system reports through these helpers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string_view>
+
+// Process exit codes.
+enum : int {
+  kExit_normal = 0,
+  kExit_fatal = 2,       // every fatal diagnostic
+  kExit_debug_info = 99, // invalid DEBUG_INFO setting
+  kExit_structure = -1,  // failures inside the array and alignment templates
+};
+
+// Unit names carried by messages.
+inline constexpr const char* kUnit_entry = "vergla";
+inline constexpr const char* kUnit_compare = "compare";
+inline constexpr const char* kUnit_common = "common1v02";
+inline constexpr const char* kUnit_template = "templateV02";
+inline constexpr const char* kUnit_array = "temparray2";
+
+// Writes " 何かkey-inして　enter-keyを押してください : " to standard error and reads one
+// word of any length from standard input; returns at once at end of input.
+void Pause();
+
+// One fatal diagnostic in the making. The standard form starts the line with
+// "* <unit> line "; Raw() starts nothing, for the variant layouts some units use.
+// Items are written to standard error as they are streamed.
+class Fatal {
+ public:
+  Fatal(const char* unit, int line);
+  static Fatal Raw();
+
+  Fatal& operator<<(std::string_view text);
+  Fatal& operator<<(const char* text) { return *this << std::string_view(text); }
+  Fatal& operator<<(char c);
+  Fatal& operator<<(long long number);
+  Fatal& operator<<(int number) { return *this << static_cast<long long>(number); }
+  Fatal& operator<<(long number) { return *this << static_cast<long long>(number); }
+  Fatal& operator<<(unsigned long number) { return *this << static_cast<long long>(number); }
+  Fatal& operator<<(const void* pointer);
+
+  // Ends the line, waits for the operator, exits with `code`.
+  [[noreturn]] void Pause_exit(int code = kExit_fatal);
+  // Ends the line and exits with `code` without pause.
+  [[noreturn]] void Exit(int code);
+
+ private:
+  Fatal() = default;
+};
+
+// "  memory get error  ; size : " and the size, pause, exit code 2.
+[[noreturn]] void Memory_failure(const char* unit, int line, std::size_t size);
+
+// Starts a trace line on standard output, "  <unit> line", and returns the stream
+// for the text; the caller ends the line.
+std::ostream& Trace(const char* unit, int line);

@@ -1,0 +1,98 @@
+// The record file: every file the system reads or writes, and the console.
+//
+// Reads text lines (a CR LF pair, a lone CR or a lone LF ends a line) or
+// fixed-size binary records, counts what it reads and writes, writes the three
+// configurable separators, and traces every open and close on standard output.
+// A record file that is not open is in console mode: writes go to standard output.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+class File_Basis {
+ public:
+  // Open modes.
+  enum : int {
+    kIn_text = 1,
+    kIn_binary = 2,
+    kOut_text = 3,
+    kOut_binary = 4,
+    kAppend_text = 5,
+    kAppend_binary = 6,
+  };
+
+  File_Basis();
+  virtual ~File_Basis();
+  File_Basis(const File_Basis&) = delete;
+  File_Basis& operator=(const File_Basis&) = delete;
+
+  // Opens `name` in `mode`; the caller's unit and line appear only in traces and
+  // diagnostics. Failure to open is fatal (exit code 2, no pause).
+  void Open(int mode, const std::string& name, const char* unit, int line, int size_record);
+
+  // 2 = a record was returned in `text`; 1 = end of input (`text` empty).
+  int Get_record(std::string& text);
+
+  // The next Get_record returns the last record again.
+  virtual void Set_reread();
+
+  // The stream writing goes to, with a minimum width of one for the next item.
+  std::ostream& Get_stream();
+  // The same stream without any minimum width.
+  std::ostream& Get_stream_raw();
+
+  // Writes separator `kind` in `mode` and counts record ends; returns 0.
+  int Put_Separate(int kind, int mode);
+  // Sets separator 1, 2 or 3 and its line-counting flag.
+  void Set_Separate(int which, char c);
+
+  // Writes bytes as they stand (no width, no counting): the fast path of the
+  // report writers.
+  void Write_bytes(std::string_view bytes);
+
+  void Close();
+
+  int Get_cnt_in() const { return cnt_in; }
+  int Get_cnt_out() const { return cnt_out; }
+  char Get_char_separate(int which) const;
+  const std::string& Get_name_file() const { return name_file; }
+  int Get_sw_eof() const { return sw_eof; }
+  bool Is_console() const { return sw_direct == 1; }
+
+ private:
+  int Read_text_record(std::string& text);
+  int Read_binary_record(std::string& text);
+  bool Fill_buffer();
+  std::ostream& Sink();
+
+  int32_t cnt_in = 0;
+  int32_t cnt_out = 0;
+  int32_t add_out1 = 0;
+  int32_t add_out2 = 0;
+  int32_t add_out3 = 0;
+  char char_separate1 = '\t';
+  char char_separate2 = '\n';
+  char char_separate3 = '\n';
+  int32_t sw_open_in = 2;
+  int32_t sw_open_out = 2;
+  int32_t sw_open_mode = 0;
+  int32_t size_record = 0;
+  std::ifstream input;
+  std::ofstream output;
+  std::string name_file;
+  int32_t sw_eof = 2;
+  int32_t sw_reread = 2;
+  int32_t sw_direct = 1;
+  std::string record_last;
+
+  // Input is read through a large buffer and scanned; `input_eof` is the stream's
+  // end-of-file state: a read was attempted past the last byte.
+  std::unique_ptr<char[]> buffer;
+  std::size_t buffer_pos = 0;
+  std::size_t buffer_end = 0;
+  bool input_eof = false;
+};

@@ -1,0 +1,127 @@
+// One comparison block of the compare list, from its specification to its
+// result file.
+//
+// The compare-list reader fills it record by record (Set_from_record) and
+// stores a copy per block; the run controller then calls Compare once per
+// block and prints the block's entry in the summary file (Print1 code 1).
+// The operations live in files by concern: the block syntax and checks, the
+// driver, the character-level comparison, the report header and the record
+// lines.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "common/key_data.h"
+#include "common/node_basis.h"
+#include "common/t_array.h"
+#include "common/t_compare.h"
+#include "common/t_list.h"
+#include "common/int_node.h"
+#include "common/int_pair.h"
+#include "common/wk_record.h"
+#include "compare/range_old_new_compare.h"
+
+class Compare_Sub final : public Node_Basis {
+ public:
+  Compare_Sub();
+  Compare_Sub(const Compare_Sub& other);
+  Compare_Sub& operator=(const Compare_Sub& other);
+  ~Compare_Sub();
+
+  void C_Init() override;
+  void C_End() override;
+
+  // ---- block syntax and checks
+  int Set_from_record(int function, int record_no, File_Basis& file, void* owner, int x, int y,
+                      int z, const std::string& record) override;
+  // 1 = store the block, 2 = nothing to store.
+  int Check_Block();
+
+  // ---- driver
+  // Compares the block; `base` names the result files, `counter` numbers the
+  // comparisons of the run. Returns the result code 0..5.
+  int Compare(const std::string& base, int& counter);
+  // Upper bound of the number of records of a file, the capacity of its arrays.
+  int Get_cnt_record(const std::string& name);
+
+  // ---- character-level comparison of one differing record pair
+  int Compare_Record_Char(const std::string& old_text, const std::string& new_text,
+                          T_List_Save<Int_Pair>* key_old, T_List_Save<Int_Pair>* key_new,
+                          std::string& match_old, std::string& match_new, int& unmatch_cnt_old,
+                          int& unmatch_cnt_new, std::string& match_byte_old,
+                          std::string& match_byte_new, std::string& unmatch_old,
+                          std::string& unmatch_new);
+  void Set_Match_List(const int32_t* index0, int count, T_List_Save<Int_Pair>& list);
+  void Merge_Pair_List(T_List_Save<Int_Pair>& in, T_List_Save<Int_Pair>& out);
+  void Byte_To_Char_Range(int& pos, int& len, int& passed, int& scan, const std::string& text);
+  void Edit_Range_List(int kind, T_List_Save<Int_Pair>& list, std::string& text, int& count,
+                       const std::string& record, T_List_Save<Int_Pair>* running);
+  void Edit_Pos_Len(int a, int b, std::string& text);
+
+  // ---- report header
+  // Code 3: the result file header (p is the current range or null);
+  // code 1: the entry of the block in the summary list.
+  void Print1(int function, File_Basis& file, int number, const void* list, void* p, int tag,
+              int c);
+  void Put_Header(int function, File_Basis& file, int number, Range_Old_New_Compare* range,
+                  int count_old, int count_new);
+  void Put_Unmatch_List(T_List_Save<Int_Pair>& list, std::string& text);
+
+  // ---- record lines
+  void Put_Result(int function, File_Basis& file, T_Array<Wk_Record>* old_array,
+                  T_Array<Wk_Record>* new_array, const int32_t* index0_old_to_new,
+                  T_List_Save<Int_Pair>* lists_old, T_List_Save<Int_Pair>* lists_new);
+  void Put_Result22(int function, const char* code, const Wk_Record* o, const Wk_Record* w,
+                    const std::string& match_old, const std::string& match_new, int number_old,
+                    int number_new, int unmatch_cnt_old, int unmatch_cnt_new, File_Basis& file,
+                    const std::string& match_byte_old, const std::string& match_byte_new,
+                    const std::string& unmatch_old, const std::string& unmatch_new);
+
+  // Process-wide state of the compare-list reader.
+  static int32_t sw_block_open;  // 2 at start, 1 while a block is open
+  static int32_t cnt_block;      // number of the block being read, from 1
+
+  // Results and options (members in the order of the block's data model).
+  int32_t cnt_file_old = 0;
+  int32_t cnt_file_new = 0;
+  int32_t cnt_match_all = 0;
+  int32_t cnt_match_key = 0;
+  int32_t cnt_unmatch_old = 0;
+  int32_t cnt_unmatch_new = 0;
+  int32_t limit_size_record = 0;
+  Key_Data key_data;
+  std::string result_text;
+  std::string name_file_old;
+  std::string name_file_new;
+  int32_t sw_kind_compare_file = 0;
+  int32_t sw_kind_compare_record = 0;
+  char char_replace = '.';
+  int32_t sw_byte_multi = 0;
+  int32_t sw_binary_file = 2;
+  int32_t sw_hex_print = 2;
+  std::time_t time_start = 0;
+  std::time_t time_end = 0;
+
+  // Working members of Compare; null outside it.
+  T_List_Save<Int_Pair>* p_Int_Pair_list_key_old_x = nullptr;  // one list per record
+  T_List_Save<Int_Pair>* p_Int_Pair_list_key_new_y = nullptr;
+  T_List_Save<Int_Pair>* p_Int_Pair_list_key_old_x_virtual = nullptr;  // not owning
+  T_List_Save<Int_Pair>* p_Int_Pair_list_key_new_y_virtual = nullptr;  // not owning
+  T_List_Save<Int_Pair>* p_Int_Pair_list_unmatch_old_x = nullptr;
+  T_List_Save<Int_Pair>* p_Int_Pair_list_unmatch_new_y = nullptr;
+  T_Array_Save<Wk_Record>* p_Wk_Record_tbl_old_x = nullptr;
+  T_Array_Save<Wk_Record>* p_Wk_Record_tbl_new_y = nullptr;
+  T_Array_Save<Wk_Record>* p_Wk_Record_tbl_key_old_x = nullptr;
+  T_Array_Save<Wk_Record>* p_Wk_Record_tbl_key_new_y = nullptr;
+  T_Array_Virtual<Wk_Record>* p_Wk_Record_tbl_old_x_virtual = nullptr;
+  T_Array_Virtual<Wk_Record>* p_Wk_Record_tbl_new_y_virtual = nullptr;
+  T_Array_Virtual<Wk_Record>* p_Wk_Record_tbl_old_x_key_virtual = nullptr;
+  T_Array_Virtual<Wk_Record>* p_Wk_Record_tbl_new_y_key_virtual = nullptr;
+  T_Array<Wk_Record>* p_Wk_Record_tbl_compare_old_x = nullptr;  // not owning
+  T_Array<Wk_Record>* p_Wk_Record_tbl_compare_new_y = nullptr;  // not owning
+
+  T_List_Save<Range_Old_New_Compare> list_range;
+  T_Compare<Wk_Record, Int_Node> aligner;
+};
