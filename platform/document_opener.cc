@@ -1,0 +1,3 @@
+#include "platform/document_opener.h"
+
+void Open_document(const std::string& name) { (void)name; }
