@@ -1,0 +1,86 @@
+// The key specification of one comparison block.
+//
+// Says how the records of the old and the new file are matched by key: by key
+// fields at fixed byte positions ("POS"), by fields found behind a separator
+// byte ("SEP"), or by tolerating a number of unmatched characters ("UNMATCH").
+// The block reader hands it every line that is no other setting of the block;
+// it takes the KEY_ lines, reports their errors to the warning log and keeps
+// what was valid. The comparison driver cuts keys with Set_key_from_string,
+// and the result report prints the specification with Print1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/node_basis.h"
+
+class File_Basis;
+class Int_Pair;
+class Wk_Record;
+template <class T>
+class T_List_Save;
+
+class Key_Data final : public Node_Basis {
+ public:
+  // At most this many key entries are kept; the tables have one slot more,
+  // which receives a refused entry and is never read.
+  static constexpr int kLimit_pos_len_table = 20;
+  static constexpr int kTable_slots = kLimit_pos_len_table + 1;
+  // Table value of a position or length that was not given.
+  static constexpr int32_t kNot_given = -999;
+  // What the entry accessors give outside the stored entries.
+  static constexpr int32_t kNo_entry = -9;
+
+  Key_Data();
+  Key_Data(const Key_Data&) = default;
+  Key_Data& operator=(const Key_Data&) = default;
+  ~Key_Data();
+
+  void C_Init() override;
+  void C_End() override;
+
+  // Code 1: examines one line of the block; 2 = no key line, 1 = a key line
+  // (valid or not). Code 9999: 2. Other codes are fatal.
+  int Set_from_record(int function, int record_no, File_Basis& file, void* owner, int x, int y,
+                      int z, const std::string& record) override;
+
+  // Mode 1 writes the specification to `file` (the console in console mode).
+  void Print1(int mode, File_Basis& file);
+
+  // Code 1: puts the key text of `source` into `destination` and, when
+  // `positions` is given, appends one (position, length) pair per key field.
+  // `record_no` and `label` ("Old File"/"New File") appear in warnings.
+  int Set_key_from_string(int function, const Wk_Record& source, Wk_Record& destination,
+                          T_List_Save<Int_Pair>* positions, int record_no,
+                          const std::string& label);
+
+  std::string Get_kind_sep_pos() const { return kind_sep_pos; }
+  char Get_id_separate() const { return id_separate; }
+  int32_t Get_cnt_pos_len() const { return cnt_pos_len; }
+  int32_t Get_unmatch_num() const { return unmatch_num; }
+  // Entry i (0-based); kNo_entry when i is not a stored entry.
+  int32_t Get_pos_sep(int i) const { return Is_entry(i) ? pos_sep[i] : kNo_entry; }
+  int32_t Get_pos_col(int i) const { return Is_entry(i) ? pos_col[i] : kNo_entry; }
+  int32_t Get_len(int i) const { return Is_entry(i) ? len[i] : kNo_entry; }
+
+ private:
+  bool Is_entry(int i) const { return i >= 0 && i < cnt_pos_len; }
+
+  // Handlers of the five key lines; `words` is the line split at TAB.
+  void Set_kind(const std::string& record, int record_no, int line_words_from);
+  void Set_separator(const std::string& record, int record_no);
+  void Add_entry(int line_kind, const std::string& record, int record_no);
+  // Reports one error group: message and value, the line, the record number.
+  void Report(int line, const std::string& message, const std::string& value,
+              const std::string& record, int record_no);
+
+  std::string kind_sep_pos;
+  int32_t len[kTable_slots];
+  int32_t cnt_pos_len;
+  int32_t unmatch_num;
+  int32_t pos_sep[kTable_slots];
+  int32_t pos_col[kTable_slots];
+  char id_separate;
+  // The five-byte prefix of the last key line, for the order rule.
+  std::string prev_id;
+};
