@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/node_basis.h"
 
@@ -66,13 +67,23 @@ class Key_Data final : public Node_Basis {
  private:
   bool Is_entry(int i) const { return i >= 0 && i < cnt_pos_len; }
 
-  // Handlers of the five key lines; `words` is the line split at TAB.
-  void Set_kind(const std::string& record, int record_no, int line_words_from);
-  void Set_separator(const std::string& record, int record_no);
-  void Add_entry(int line_kind, const std::string& record, int record_no);
-  // Reports one error group: message and value, the line, the record number.
+  // Handlers of the key lines; `words` are the leading words of `record`.
+  void Set_kind(const std::vector<std::string>& words, const std::string& record, int record_no);
+  void Set_separator(const std::vector<std::string>& words, const std::string& record,
+                     int record_no);
+  void Add_entry(const std::vector<std::string>& words, const std::string& record, int record_no);
+  // Reads a number of at least `minimum` into `value`; otherwise reports the
+  // word with the matching message and answers false.
+  bool Read_number(const std::string& word, int32_t minimum, const char* not_number,
+                   const char* too_small, int32_t& value, const std::string& record,
+                   int record_no);
+  // One error group: the message with its value, then the record and its number.
   void Report(int line, const std::string& message, const std::string& value,
               const std::string& record, int record_no);
+  // The separator as written in reports: "TAB" for a TAB, else the byte.
+  std::string Separator_text() const;
+  // The description of entry i that closes a key extraction warning group.
+  void Put_entry_description(int line, int i) const;
 
   std::string kind_sep_pos;
   int32_t len[kTable_slots];
