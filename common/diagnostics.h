@@ -43,7 +43,9 @@ class Fatal {
   Fatal& operator<<(long long number);
   Fatal& operator<<(int number) { return *this << static_cast<long long>(number); }
   Fatal& operator<<(long number) { return *this << static_cast<long long>(number); }
-  Fatal& operator<<(unsigned long number) { return *this << static_cast<long long>(number); }
+  Fatal& operator<<(unsigned long long number);
+  Fatal& operator<<(unsigned int number) { return *this << static_cast<unsigned long long>(number); }
+  Fatal& operator<<(unsigned long number) { return *this << static_cast<unsigned long long>(number); }
   Fatal& operator<<(const void* pointer);
 
   // Ends the line, waits for the operator, exits with `code`.

@@ -6,6 +6,7 @@
 // A record file that is not open is in console mode: writes go to standard output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -56,6 +57,13 @@ class File_Basis {
 
   void Close();
 
+  // Reads the rest of a text input to its end and returns the number of line
+  // ends in it, counted as Get_record sees them (a CR LF pair is one). Records
+  // are neither returned nor counted; afterwards the input is at its end. For a
+  // file opened and not yet read, the result plus one is the number of records
+  // Get_record yields.
+  int64_t Count_line_ends();
+
   int Get_cnt_in() const { return cnt_in; }
   int Get_cnt_out() const { return cnt_out; }
   char Get_char_separate(int which) const;
@@ -81,6 +89,9 @@ class File_Basis {
   int32_t sw_open_out = 2;
   int32_t sw_open_mode = 0;
   int32_t size_record = 0;
+  // The buffers are declared before the streams that use them, so they outlive them.
+  std::unique_ptr<char[]> buffer;
+  std::unique_ptr<char[]> output_buffer;
   std::ifstream input;
   std::ofstream output;
   std::string name_file;
@@ -89,10 +100,16 @@ class File_Basis {
   int32_t sw_direct = 1;
   std::string record_last;
 
-  // Input is read through a large buffer and scanned; `input_eof` is the stream's
-  // end-of-file state: a read was attempted past the last byte.
-  std::unique_ptr<char[]> buffer;
+  // Input is read through `buffer` and scanned. `input_eof` is the stream's
+  // end-of-file state: a read was attempted past the last byte. `skip_lf` says a
+  // carriage return ended the last line, so a line feed right after it belongs
+  // to that line end. `lf_next` caches where the next line feed in the buffer is
+  // (or `buffer_end` when there is none), so lines ended by carriage returns alone
+  // do not rescan the buffer.
   std::size_t buffer_pos = 0;
   std::size_t buffer_end = 0;
+  std::size_t lf_next = 0;
+  bool lf_next_known = false;
   bool input_eof = false;
+  bool skip_lf = false;
 };
