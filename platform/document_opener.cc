@@ -1,3 +1,56 @@
 #include "platform/document_opener.h"
 
-void Open_document(const std::string& name) { (void)name; }
+#ifdef _WIN32
+
+#include <windows.h>
+#include <shellapi.h>
+
+void Open_document(const std::string& name) {
+  ShellExecuteA(nullptr, "open", name.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+#else
+
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+// The opener treats a leading '-' as an option; such a name is passed as a
+// path in the current directory instead, so any name means a document.
+std::string As_document_argument(const std::string& name) {
+  if (!name.empty() && name[0] == '-') return "./" + name;
+  return name;
+}
+
+}  // namespace
+
+void Open_document(const std::string& name) {
+  const std::string argument = As_document_argument(name);
+  char program[] = "xdg-open";
+  char* argv[] = {program, const_cast<char*>(argument.c_str()), nullptr};
+
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return;
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+
+  // posix_spawnp searches PATH and never involves a shell, so the name reaches
+  // the opener as one argument whatever characters it holds.
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, program, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return;
+
+  int status = 0;
+  while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
+  }
+}
+
+#endif
