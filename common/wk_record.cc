@@ -1,0 +1,285 @@
+#include "common/wk_record.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include "common/diagnostics.h"
+#include "common/file_basis.h"
+#include "common/key_data.h"
+#include "common/t_array.h"
+#include "common/t_list.h"
+#include "common/int_node.h"
+#include "common/int_pair.h"
+#include "common/wk_char.h"
+#include "platform/lead_byte.h"
+
+namespace {
+
+// The number of characters of `text` as the character table counts them: a
+// lead byte with a byte after it is one character with that byte, every other
+// byte is one character.
+int Count_characters(const std::string& text) {
+  const std::size_t n = text.size();
+  int count = 0;
+  for (std::size_t i = 0; i < n; ++count) {
+    i += (i + 1 < n && Is_lead_byte(static_cast<unsigned char>(text[i]))) ? 2 : 1;
+  }
+  return count;
+}
+
+char Hex_digit(unsigned value) { return "0123456789ABCDEF"[value & 0x0F]; }
+
+// One hexadecimal row of `text`: the high digit of every byte (shift 4) or the
+// low digit (shift 0), one column per byte.
+std::string Hex_row(const std::string& text, int shift) {
+  std::string row(text.size(), ' ');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    row[i] = Hex_digit(static_cast<unsigned char>(text[i]) >> shift);
+  }
+  return row;
+}
+
+bool Is_printable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+
+struct Index_table_deleter {
+  void operator()(int32_t* table) const { delete[] table; }
+};
+using Index_table = std::unique_ptr<int32_t[], Index_table_deleter>;
+
+}  // namespace
+
+Wk_Record::Wk_Record() { C_Init(); }
+
+Wk_Record::Wk_Record(const Wk_Record& other) : Node_Basis(other), data_record(other.data_record) {
+  C_Init();
+  Copy_char_table(other);
+}
+
+Wk_Record& Wk_Record::operator=(const Wk_Record& other) {
+  if (this == &other) return *this;
+  Node_Basis::operator=(other);
+  data_record = other.data_record;
+  Drop_char_table();
+  Copy_char_table(other);
+  return *this;
+}
+
+void Wk_Record::Copy_char_table(const Wk_Record& source) {
+  if (source.Wk_Char_tbl == nullptr) return;
+  Wk_Char_tbl = new (std::nothrow)
+      T_Array_Save<Wk_Char>(source.Wk_Char_tbl->Get_limit_array(), " Wk_Char_tbl ");
+  if (Wk_Char_tbl == nullptr) {
+    (Fatal(kUnit_common, __LINE__) << " Wk_Char getmain エラー   "
+                                   << " right.data_record.length() : "
+                                   << source.data_record.length())
+        .Pause_exit();
+  }
+  Wk_Char_tbl->Copy_from(*source.Wk_Char_tbl);
+}
+
+Wk_Record::~Wk_Record() { C_End(); }
+
+void Wk_Record::C_Init() { Wk_Char_tbl = nullptr; }
+
+void Wk_Record::C_End() { Drop_char_table(); }
+
+void Wk_Record::Drop_char_table() {
+  delete Wk_Char_tbl;
+  Wk_Char_tbl = nullptr;
+}
+
+void Wk_Record::Array_Process1() {
+  (Fatal(kUnit_common, __LINE__) << " Wk_Record Array_Process1 未開発   ").Pause_exit();
+}
+
+int Wk_Record::Set_from_record(int function, int /*record_no*/, File_Basis& file,
+                               void* /*owner*/, int /*x*/, int /*y*/, int /*z*/,
+                               const std::string& record) {
+  switch (function) {
+    case kFunction_record:
+      Drop_char_table();
+      if (file.Get_sw_eof() == 1) {
+        data_record.clear();
+        return 2;
+      }
+      data_record = record;
+      return 1;
+    case kFunction_end:
+      return 2;
+    default:
+      (Fatal(kUnit_common, __LINE__) << " Set_from_record para 1 エラー   ").Pause_exit();
+  }
+}
+
+int Wk_Record::Set_from_self(int function, Node_Basis* source, Node_Basis* spec,
+                             T_List_Save<Int_Pair>* positions, int /*unused*/, int record_no,
+                             const std::string& label) {
+  Drop_char_table();
+  static_cast<Key_Data*>(spec)->Set_key_from_string(function, *static_cast<Wk_Record*>(source),
+                                                    *this, positions, record_no, label);
+  return 1;
+}
+
+int Wk_Record::compare1(int mode, const Wk_Record& other) const {
+  if (mode != 1) {
+    (Fatal(kUnit_common, __LINE__) << " Wk_Record compare1 no エラー   ").Pause_exit();
+  }
+  // std::string compares its bytes as unsigned values, and a proper prefix first.
+  const int order = data_record.compare(other.data_record);
+  return order < 0 ? 1 : (order == 0 ? 2 : 3);
+}
+
+int Wk_Record::compare1(int mode, Wk_Record& other, int limit) {
+  if (mode == 1) return compare1(1, other);
+  if (mode != 101) {
+    (Fatal(kUnit_common, __LINE__) << " Wk_Record compare1 no エラー   ").Pause_exit();
+  }
+  if (data_record == other.data_record) return 2;
+  // From here on the records differ, so "not within the tolerance" means the
+  // exact order.
+  const int exact = compare1(1, other);
+  // Differing records have an unmatched character on some side.
+  if (limit <= 0) return exact;
+
+  // Why the two shortcuts below cannot change the answer. An unmatched count
+  // is the number of characters whose first table entry the alignment left
+  // unaligned (a character is aligned with its placeholder or not at all: the
+  // placeholders of two aligned characters are equal, so the aligned run
+  // goes on through them). Aligned characters pair off one to one, so a side
+  // with c characters against one with c' has at least c - c' unmatched.
+  //  1. Counts that differ by more than the limit therefore decide alone.
+  //  2. If both counts are within the limit, each side has at most 2 x limit
+  //     unaligned entries (a character is at most two entries), so the edit
+  //     script has at most 4 x limit edits; an alignment that needs more may
+  //     stop early with the same answer.
+  const long long character_difference =
+      std::llabs(static_cast<long long>(Count_characters(data_record)) -
+                 Count_characters(other.data_record));
+  if (character_difference > limit) return exact;
+
+  Char_table(" Wk_Char_tbl old", " data_record.length() : ");
+  other.Char_table(" lk_p2_Wk_Record Wk_Char_tbl New", " lk_p2_Wk_Record->data_record.length() : ");
+  // TEMPORARY until the alignment template lands.
+  (Fatal(kUnit_common, __LINE__) << " Wk_Record compare1 101 pending ").Pause_exit();
+}
+
+T_Array_Save<Wk_Char>& Wk_Record::Char_table(const char* name, const char* failure_label) {
+  if (Wk_Char_tbl != nullptr) return *Wk_Char_tbl;
+  const int capacity = std::max<int>(static_cast<int>(data_record.size()), 1);
+  Wk_Char_tbl = new (std::nothrow) T_Array_Save<Wk_Char>(capacity, name);
+  if (Wk_Char_tbl == nullptr) {
+    (Fatal(kUnit_common, __LINE__) << " Wk_Char getmain エラー   " << failure_label
+                                   << data_record.length())
+        .Pause_exit();
+  }
+  Wk_Char work;
+  Wk_Char::Set_tbl_from_string(work, 1, data_record, *Wk_Char_tbl);
+  return *Wk_Char_tbl;
+}
+
+void Wk_Record::Print1_Header(int kind, File_Basis& file) {
+  switch (kind) {
+    case 1:
+      file.Get_stream() << "no";
+      file.Put_Separate(1, 1);
+      file.Get_stream() << "string ";
+      file.Put_Separate(1, 1);
+      file.Get_stream() << "index_match ";
+      file.Put_Separate(2, 1);
+      return;
+    case 2:
+      file.Put_Separate(1, 1);
+      file.Get_stream() << " エラーメッセージ ";
+      file.Put_Separate(2, 1);
+      return;
+    case 3:
+    case 4:
+    case 5:
+      return;
+    default:
+      (Fatal(kUnit_common, __LINE__) << " Wk_Record Print1_Header no エラー "
+                                     << " (int) lk_1_function : " << kind)
+          .Pause_exit();
+  }
+}
+
+void Wk_Record::Print1_Header(int kind, File_Basis& file, void* /*p*/) {
+  Print1_Header(kind, file);
+}
+
+void Wk_Record::print1(int kind, File_Basis& file, int number) {
+  switch (kind) {
+    case 1:
+      if (number != 0) file.Get_stream_raw() << number;
+      file.Put_Separate(1, 1);
+      file.Write_bytes(data_record);
+      file.Put_Separate(2, 1);
+      return;
+    case 2:
+      file.Put_Separate(2, 1);
+      file.Put_Separate(2, 1);
+      file.Get_stream() << data_record;
+      file.Put_Separate(2, 1);
+      return;
+    case 3:
+      file.Get_stream() << data_record;
+      file.Put_Separate(2, 1);
+      return;
+    case 4:
+    case 5:
+      file.Write_bytes(Hex_row(data_record, kind == 4 ? 4 : 0));
+      file.Put_Separate(1, 1);
+      return;
+    case 6:
+      print1(4, file, number);
+      print1(5, file, number);
+      return;
+    default:
+      (Fatal(kUnit_common, __LINE__) << " Wk_Record print1 linkage no エラー ").Pause_exit();
+  }
+}
+
+void Wk_Record::Print1(int function, File_Basis& file, int number, const void* /*list*/,
+                       void* /*p*/, int /*tag*/, int /*c*/) {
+  print1(function, file, number);
+}
+
+void Wk_Record::Char_Replace(int mode, char a, char b) {
+  if (mode < 1 || mode > 3) {
+    (Fatal(kUnit_common, __LINE__) << " Wk_Record print1 linkage no エラー ").Pause_exit();
+  }
+  std::string& text = data_record;
+  const std::size_t n = text.size();
+  bool changed = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const bool lead_with_next = i + 1 < n && Is_lead_byte(c);
+    bool replace = false;
+    if (mode == 1) {
+      // The trail byte of a double-byte character is never taken for `a`.
+      if (lead_with_next) {
+        ++i;
+        continue;
+      }
+      replace = text[i] == a;
+    } else if (mode == 3 && lead_with_next &&
+               static_cast<unsigned char>(text[i + 1]) >= 0x20) {
+      // A double-byte character stays whole. A lead byte before a control
+      // byte is not kept: the pair would carry a TAB or a line end into a
+      // tab-separated report line.
+      ++i;
+      continue;
+    } else {
+      replace = !Is_printable(c);
+    }
+    if (replace) {
+      text[i] = b;
+      changed = true;
+    }
+  }
+  if (changed) Drop_char_table();
+}
