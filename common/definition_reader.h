@@ -1,0 +1,73 @@
+// The definition readers: fill an object, or a list of objects, from the
+// records of a definition file through the object's Set_from_record.
+//
+// Every record is handed over with function code 1 and its record number
+// (counting from 1, every record included); at the end of input the object is
+// called once more with 9999. The list reader stores a copy of its work element
+// whenever that answers 1 (complete) and resets it, resets it without storing on
+// 3, goes on at 2; any other answer is fatal.
+#pragma once
+
+#include <string>
+
+#include "common/diagnostics.h"
+#include "common/file_basis.h"
+#include "common/node_basis.h"
+#include "common/t_list.h"
+
+// File kinds 1..1000 are text files; others are binary files of `size_record`.
+inline void Open_definition_file(File_Basis& file, int file_kind, const std::string& name,
+                                 const char* unit, int line, int size_record) {
+  const int mode =
+      (file_kind >= 1 && file_kind <= 1000) ? File_Basis::kIn_text : File_Basis::kIn_binary;
+  file.Open(mode, name, unit, line, size_record);
+}
+
+// Ends the process unless `code` is one of the three answers of Set_from_record.
+inline void Check_record_answer(int code) {
+  if (code == kRecord_complete || code == kRecord_taken || code == kRecord_discard) return;
+  (Fatal(kUnit_template, __LINE__) << "  Set_from_record return code error  ; return cd : "
+                                   << code)
+      .Pause_exit(kExit_fatal);
+}
+
+template <class T>
+void Read_Definition(T& object, int file_kind, int function, const std::string& name,
+                     const char* unit, int line, int size_record) {
+  File_Basis file;
+  Open_definition_file(file, file_kind, name, unit, line, size_record);
+  std::string record;
+  int record_no = 0;
+  for (;;) {
+    ++record_no;
+    if (file.Get_record(record) == 1) break;
+    Check_record_answer(
+        object.Set_from_record(function, record_no, file, nullptr, 0, 0, 0, record));
+  }
+  object.Set_from_record(kFunction_end, record_no, file, nullptr, 0, 0, 0, record);
+  file.Close();
+}
+
+template <class T>
+void Read_Definition_List(T_List_Save<T>& list, int file_kind, int function,
+                          const std::string& name, int x, int y, int z, const char* unit,
+                          int line, int size_record) {
+  File_Basis file;
+  Open_definition_file(file, file_kind, name, unit, line, size_record);
+  T work;
+  std::string record;
+  int record_no = 0;
+  for (;;) {
+    ++record_no;
+    if (file.Get_record(record) == 1) break;
+    const int answer = work.Set_from_record(function, record_no, file, &list, x, y, z, record);
+    Check_record_answer(answer);
+    if (answer == kRecord_complete) list.Add_copy(work);
+    if (answer != kRecord_taken) work.Reset_for_reuse();
+  }
+  if (work.Set_from_record(kFunction_end, record_no + 1, file, &list, x, y, z, record) ==
+      kRecord_complete) {
+    list.Add_copy(work);
+  }
+  file.Close();
+}

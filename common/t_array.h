@@ -1,0 +1,200 @@
+// T_Array: a fixed-capacity table of slots {tag, element pointer}; the table
+// never grows and the array never deletes its elements.
+//
+// Holds the records of a compared file and the characters of a record; the
+// alignment reads both sides through it (Get_items gives hot loops the slot
+// table itself). The owning variant T_Array_Save and the window
+// T_Array_Virtual are included at the end, so this header provides all three.
+//
+// One walk cursor per array: Get_first/Get_next visit every slot, empty ones
+// included, and return 2 while on a slot (the element, possibly null, is in
+// Get_current()) and 1 past the end. Get_next_to_last stops after the highest
+// filled slot instead.
+#pragma once
+
+#include <cstdint>
+#include <new>
+#include <string>
+
+#include "common/diagnostics.h"
+#include "common/file_basis.h"
+
+template <class T>
+class T_Array_Virtual;
+
+template <class T>
+class T_Array {
+ public:
+  struct Slot {
+    int32_t tag;
+    T* p_element;
+  };
+
+  // Walk results.
+  static constexpr int kOn_slot = 2;
+  static constexpr int kPast_end = 1;
+
+  T_Array(int limit_array, const std::string& name) : name_array(name) {
+    if (limit_array <= 0) {
+      (Fatal(kUnit_array, __LINE__) << "  lk_2_limit_array <= 0 error  ;  " << limit_array)
+          .Exit(kExit_structure);
+    }
+    items = new (std::nothrow) Slot[limit_array];
+    if (items == nullptr) {
+      (Fatal(kUnit_array, __LINE__) << "  int getmain error  ;  "
+                                    << static_cast<long long>(limit_array) * 8)
+          .Exit(kExit_structure);
+    }
+    for (int k = 0; k < limit_array; ++k) items[k] = Slot{0, nullptr};
+    this->limit_array = limit_array;
+    p_current = items[0].p_element;
+  }
+  T_Array(const T_Array&) = delete;
+  T_Array& operator=(const T_Array&) = delete;
+  virtual ~T_Array() {
+    if (sw_own_items == 1) delete[] items;
+  }
+
+  int Get_cnt_element() const { return cnt_element; }
+  int Get_limit_array() const { return limit_array; }
+  int Get_index_last() const { return index_last; }
+  int Get_index1_begin() const { return index1_begin; }
+  const std::string& Get_name() const { return name_array; }
+  void Set_name(const std::string& name) { name_array = name; }
+
+  // The element of slot `index`; null for an empty slot or an index outside
+  // the table.
+  T* Get_element(int index) const {
+    if (index < 0 || index >= limit_array) return nullptr;
+    return items[index].p_element;
+  }
+  // The tag of slot `index`; 0 outside the table.
+  int Get_tag(int index) const {
+    if (index < 0 || index >= limit_array) return 0;
+    return items[index].tag;
+  }
+  // The slot table: Get_limit_array() slots.
+  const Slot* Get_items() const { return items; }
+
+  // Fills slot `index` (0 <= index < limit) with {tag, element}; an element
+  // already there is replaced, not deleted. An index outside the table is fatal.
+  void Put_element(int index, T* element, int tag) {
+    if (index < 0 || index >= limit_array) {
+      (Fatal::Raw() << "  T_Array memory index over  limit ; limit_array : " << limit_array
+                    << "\n                                     lk_2_index0 : " << index << "\n  "
+                    << kUnit_array << "  " << __LINE__)
+          .Pause_exit(kExit_fatal);
+    }
+    if (items[index].p_element == nullptr) ++cnt_element;
+    if (index > index_last) index_last = index;
+    items[index] = Slot{tag, element};
+  }
+  // Fills the slot after the highest filled one.
+  void Add_element(T* element, int tag) { Put_element(index_last + 1, element, tag); }
+
+  int Get_first() {
+    index_cursor = 0;
+    sw_first = 1;
+    status_cursor = kOn_slot;
+    return Get_next();
+  }
+  int Get_next() {
+    if (sw_first == 1) {
+      sw_first = 2;
+    } else if (index_cursor < limit_array) {
+      ++index_cursor;
+    }
+    index_mark = index_cursor;
+    if (index_cursor < limit_array) {
+      p_current = items[index_cursor].p_element;
+      status_cursor = kOn_slot;
+    } else {
+      p_current = nullptr;
+      status_cursor = kPast_end;
+    }
+    return status_cursor;
+  }
+  // Like Get_next, but a step beyond the highest filled slot returns 1 with no
+  // element and leaves the cursor where it is.
+  int Get_next_to_last() {
+    if (sw_first != 1 && index_cursor + 1 > index_last) {
+      p_current = nullptr;
+      return kPast_end;
+    }
+    return Get_next();
+  }
+  T* Get_current() const { return p_current; }
+  int Get_index_cursor() const { return index_cursor; }
+
+  // Type 1: " ARRAY : ", the name, the element type's header, then each slot
+  // up to the highest filled one: `group` before the first element of every
+  // group of `group_size` slots and the element's Print1(kind, file, ordinal,
+  // this array, p, tag, 0), or " NuLL " for an empty slot; a space closes each
+  // group. Other types are fatal.
+  void Print1(int type, int kind, File_Basis& file, void* p, const std::string& group,
+              int group_size) {
+    if (type != 1) {
+      (Fatal(kUnit_array, __LINE__) << "  print no error  ; no  : " << type)
+          .Pause_exit(kExit_fatal);
+    }
+    file.Get_stream() << " ARRAY : ";
+    file.Put_Separate(4, 2);
+    file.Get_stream() << name_array;
+    file.Put_Separate(4, 1);
+    int status = Get_first();
+    if (status == kOn_slot) Print_element_header(kind, file, p);
+    int ordinal = 0;
+    int in_group = 0;
+    while (status == kOn_slot) {
+      ++ordinal;
+      if (p_current != nullptr) {
+        if (in_group == 0) file.Get_stream() << group;
+        p_current->Print1(kind, file, ordinal, static_cast<const void*>(this), p,
+                          items[index_cursor].tag, 0);
+      } else {
+        file.Get_stream() << " NuLL ";
+      }
+      if (++in_group == group_size) {
+        file.Get_stream() << "";
+        in_group = 0;
+      }
+      status = Get_next_to_last();
+    }
+  }
+
+ protected:
+  friend class T_Array_Virtual<T>;
+
+  // A window: no table of its own; T_Array_Virtual fills in the rest.
+  explicit T_Array(const std::string& name) : name_array(name) {}
+
+  std::string name_array;
+  int32_t index1_begin = 1;
+  int32_t cnt_element = 0;
+  int32_t index_cursor = 0;
+  int32_t index_last = -1;
+  int32_t limit_array = 0;
+  int32_t index_mark = -1;
+  int32_t status_cursor = kOn_slot;
+  int32_t sw_own_items = 1;
+  int32_t sw_first = 1;
+  T* p_current = nullptr;
+  Slot* items = nullptr;
+
+ private:
+  // The header is the element type's; it is asked of the first element, or of
+  // a fresh element when the array holds none.
+  void Print_element_header(int kind, File_Basis& file, void* p) {
+    for (int k = 0; k <= index_last; ++k) {
+      if (items[k].p_element != nullptr) {
+        items[k].p_element->Print1_Header(kind, file, p);
+        return;
+      }
+    }
+    T header_source;
+    header_source.Print1_Header(kind, file, p);
+  }
+};
+
+#include "common/t_array_save.h"
+#include "common/t_array_virtual.h"

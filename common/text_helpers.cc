@@ -1,0 +1,35 @@
+#include "common/text_helpers.h"
+
+#include <fstream>
+
+int Get_word(const std::string& text, int& position, char separator, std::string& word) {
+  word.clear();
+  if (position < 0 || static_cast<std::size_t>(position) >= text.size()) return 1;
+  std::size_t k = static_cast<std::size_t>(position);
+  const std::size_t size = text.size();
+  for (; k < size && text[k] != separator; ++k) {
+    const char c = text[k];
+    if (c == ' ') continue;
+    // The full-width space is the byte pair 0x81 0x40.
+    if (c == '\x81' && k + 1 < size && text[k + 1] == '\x40') {
+      ++k;
+      continue;
+    }
+    word.push_back(c);
+  }
+  position = static_cast<int>(k + 1);
+  return 2;
+}
+
+int Is_file_exist(const std::string& name) {
+  std::ifstream file(name);
+  return file.is_open() ? 1 : 2;
+}
+
+int Is_digit_all(const std::string& text) {
+  if (text.empty()) return 2;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return 2;
+  }
+  return 1;
+}
