@@ -115,12 +115,17 @@ int File_Basis::Get_record(std::string& text) {
       return Read_text_record(text);
     case kIn_binary:
       return Read_binary_record(text);
-    default: {
-      Fatal diagnostic(kUnit_template, __LINE__);
-      diagnostic << " sw_open_mode がinput ではない　error  ;  " << sw_open_mode;
-      diagnostic.Exit(kExit_fatal);
-    }
+    default:
+      Not_input_failure(__LINE__);
   }
+}
+
+bool File_Basis::Is_open_for_input_mode() const { return sw_open_mode == kIn_text || sw_open_mode == kIn_binary; }
+
+void File_Basis::Not_input_failure(int line) const {
+  Fatal diagnostic(kUnit_template, line);
+  diagnostic << " sw_open_mode がinput ではない　error  ;  " << sw_open_mode;
+  diagnostic.Exit(kExit_fatal);
 }
 
 bool File_Basis::Fill_buffer() {
@@ -204,6 +209,7 @@ int File_Basis::Read_binary_record(std::string& text) {
 }
 
 int64_t File_Basis::Count_line_ends() {
+  if (!Is_open_for_input_mode()) Not_input_failure(__LINE__);
   int64_t count = 0;
   while (Fill_buffer()) {
     const char* begin = buffer.get() + buffer_pos;
@@ -227,6 +233,20 @@ int64_t File_Basis::Count_line_ends() {
   }
   input_eof = true;
   return count;
+}
+
+std::size_t File_Basis::Read_bytes(char* dest, std::size_t size) {
+  if (!Is_open_for_input_mode()) Not_input_failure(__LINE__);
+  std::size_t copied = std::min(size, buffer_end - buffer_pos);
+  if (copied > 0) std::memcpy(dest, buffer.get() + buffer_pos, copied);
+  buffer_pos += copied;
+  if (copied < size && input.is_open()) {
+    const std::streamsize got =
+        input.rdbuf()->sgetn(dest + copied, static_cast<std::streamsize>(size - copied));
+    if (got > 0) copied += static_cast<std::size_t>(got);
+  }
+  if (copied == 0 && size > 0) input_eof = true;
+  return copied;
 }
 
 void File_Basis::Set_reread() { sw_reread = 1; }
