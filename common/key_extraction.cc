@@ -1,0 +1,208 @@
+// Cutting the key out of a record by the key specification.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/debug_trace.h"
+#include "common/diagnostics.h"
+#include "common/file_basis.h"
+#include "common/int_node.h"
+#include "common/int_pair.h"
+#include "common/key_data.h"
+#include "common/t_list.h"
+#include "common/warning.h"
+#include "common/wk_record.h"
+#include "platform/lead_byte.h"
+
+namespace {
+
+// The text with every run of ASCII spaces shortened to one space; a
+// double-byte character is copied whole and never taken for a space.
+std::string Collapse_spaces(const std::string& text) {
+  std::string result;
+  result.reserve(text.size());
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    const char c = text[i];
+    if (Is_lead_byte(static_cast<unsigned char>(c))) {
+      result.append(text, i, 2);
+      i += 2;
+      continue;
+    }
+    result.push_back(c);
+    ++i;
+    if (c == ' ') {
+      while (i < n && text[i] == ' ') ++i;
+    }
+  }
+  return result;
+}
+
+// Element 0 is -1, an imaginary separator just before the first byte; element
+// k is the position of the k-th separator byte. Trail bytes of double-byte
+// characters are never separators.
+std::vector<int32_t> Separator_positions(const std::string& text, char separator) {
+  std::vector<int32_t> positions{-1};
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (Is_lead_byte(static_cast<unsigned char>(text[i]))) {
+      ++i;
+    } else if (text[i] == separator) {
+      positions.push_back(static_cast<int32_t>(i));
+    }
+  }
+  return positions;
+}
+
+// Trace point 8: the separator list, in the list print, to the debug trace file.
+void Trace_separators(int line, const std::vector<int32_t>& separators) {
+  File_Basis& file = *p_file_debug;
+  file.Get_stream() << kUnit_common;
+  file.Put_Separate(1, 1);
+  file.Get_stream() << line;
+  file.Put_Separate(2, 1);
+  T_List_Save<Int_Node> list("lk_p3_pos0_separate_list");
+  Int_Node node;
+  for (int32_t position : separators) {
+    node.Set_value(position);
+    list.Add_copy(node);
+  }
+  list.Print1(1, 1, file, nullptr, 0);
+}
+
+const char* const kData_label = "                                          データ ";
+const char* const kRecord_label = "                       レコード No , Old New識別 ";
+const char* const kStart_label = "                                        計算位置 ";
+
+}  // namespace
+
+void Key_Data::Put_entry_description(int line, int i) const {
+  if (kind_sep_pos == "SEP") {
+    warning_log.Put_Warning(2, kUnit_common, line,
+                            " Key 種類 ,区切文字 ,Sep 位置 ,Sepからの位置,長さ",
+                            kind_sep_pos + " : " + Separator_text() + " : " +
+                                std::to_string(pos_sep[i]) + " : " + std::to_string(pos_col[i]) +
+                                " : " + std::to_string(len[i]),
+                            kNo_value);
+  } else {
+    warning_log.Put_Warning(2, kUnit_common, line,
+                            " Key                            種類 , 位置 ,長さ",
+                            kind_sep_pos + " : " + std::to_string(pos_col[i]) + " : " +
+                                std::to_string(len[i]),
+                            kNo_value);
+  }
+}
+
+int Key_Data::Set_key_from_string(int function, const Wk_Record& source, Wk_Record& destination,
+                                  T_List_Save<Int_Pair>* positions, int record_no,
+                                  const std::string& label) {
+  if (function != 1) {
+    (Fatal::Raw() << kUnit_common << " : " << __LINE__
+                  << " Key_Data::Set_key_from_string para no 1 エラー  " << function)
+        .Pause_exit();
+  }
+  const std::string& text = source.data_record;
+  if (text.empty()) {
+    destination.data_record.clear();
+    return 1;
+  }
+  if (kind_sep_pos == "UNMATCH") {
+    destination.data_record = Collapse_spaces(text);
+    return 1;
+  }
+
+  // Field i: start[i] and length[i] in bytes; a length of -1 leaves it out.
+  // 64 bits: positions from the specification may be as large as int32 allows.
+  const int64_t n = static_cast<int64_t>(text.size());
+  int64_t start[kLimit_pos_len_table];
+  int64_t length[kLimit_pos_len_table];
+  for (int i = 0; i < cnt_pos_len; ++i) {
+    start[i] = pos_col[i] == kNot_given ? 0 : pos_col[i] - 1;
+    length[i] = len[i];
+  }
+
+  const bool by_separator = kind_sep_pos == "SEP";
+  std::vector<int32_t> separators;
+  if (by_separator) {
+    separators = Separator_positions(text, id_separate);
+    const int64_t cnt_separators = static_cast<int64_t>(separators.size());
+    for (int i = 0; i < cnt_pos_len; ++i) {
+      if (pos_sep[i] <= 0) continue;
+      if (pos_sep[i] < cnt_separators) {
+        start[i] += separators[pos_sep[i]] + 1;
+        continue;
+      }
+      length[i] = -1;
+      warning_log.Put_Warning(1, kUnit_common, __LINE__,
+                              " 存在しないセパレータ位置番号指定　エラー　      ", kNo_value,
+                              kNo_value);
+      warning_log.Put_Warning(1, kUnit_common, __LINE__, kData_label, text, kNo_value);
+      warning_log.Put_Warning_Int(1, kUnit_common, __LINE__, kRecord_label, record_no, label);
+      Put_entry_description(__LINE__, i);
+    }
+    if (Is_trace_point_active(8)) Trace_separators(__LINE__, separators);
+  }
+
+  // Open lengths: a POS field runs to the end of the record, any other field
+  // to the next separator behind its own, or to the end of the record.
+  for (int i = 0; i < cnt_pos_len; ++i) {
+    if (length[i] != 0) continue;
+    const int64_t next = int64_t{pos_sep[i]} + 1;
+    if (kind_sep_pos != "POS" && next >= 0 && next < static_cast<int64_t>(separators.size())) {
+      length[i] = separators[next] - start[i];
+    } else {
+      length[i] = n - start[i];
+    }
+  }
+
+  std::string key;
+  for (int i = 0; i < cnt_pos_len; ++i) {
+    if (length[i] <= 0) continue;
+    if (start[i] >= n) {
+      length[i] = -1;
+      warning_log.Put_Warning(1, kUnit_common, __LINE__,
+                              " Key 位置エラー 指定データSkip                   ", kNo_value,
+                              kNo_value);
+      warning_log.Put_Warning(1, kUnit_common, __LINE__, kStart_label, std::to_string(start[i]),
+                              kNo_value);
+      warning_log.Put_Warning(1, kUnit_common, __LINE__, kData_label, text, kNo_value);
+      warning_log.Put_Warning_Int(1, kUnit_common, __LINE__, kRecord_label, record_no, label);
+      Put_entry_description(__LINE__, i);
+      continue;
+    }
+    if (start[i] + length[i] > n) {
+      const int64_t given = length[i];
+      length[i] = n - start[i];
+      warning_log.Put_Warning(1, kUnit_common, __LINE__,
+                              " Key 位置 + 長さ > データ長さエラー みなした長さ ",
+                              std::to_string(length[i]), kNo_value);
+      warning_log.Put_Warning(1, kUnit_common, __LINE__, kStart_label, std::to_string(start[i]),
+                              kNo_value);
+      warning_log.Put_Warning(1, kUnit_common, __LINE__,
+                              "                                 　         長さ ",
+                              std::to_string(given), kNo_value);
+      warning_log.Put_Warning(1, kUnit_common, __LINE__, kData_label, text, kNo_value);
+      warning_log.Put_Warning_Int(1, kUnit_common, __LINE__, kRecord_label, record_no, label);
+      Put_entry_description(__LINE__, i);
+    }
+    key.append(text, static_cast<std::size_t>(start[i]), static_cast<std::size_t>(length[i]));
+  }
+
+  if (positions != nullptr) {
+    Int_Pair pair;
+    for (int i = 0; i < cnt_pos_len; ++i) {
+      if (length[i] > 0) {
+        // Both fit: the field lies inside the record.
+        pair.Set_pos0(static_cast<int32_t>(start[i]));
+        pair.Set_len(static_cast<int32_t>(length[i]));
+        positions->Add_copy(pair);
+      }
+      // Open SEP fields carry their computed length, so that the same bytes
+      // cut at different places give different keys.
+      if (by_separator && len[i] == 0) key += " " + std::to_string(length[i]);
+    }
+  }
+  destination.data_record = std::move(key);
+  return 1;
+}
