@@ -1,0 +1,94 @@
+// The loaders of the record arrays: records from a file, key records from a
+// record array.
+#include "compare/record_loader.h"
+
+#include <new>
+
+#include "common/diagnostics.h"
+#include "common/file_basis.h"
+
+namespace {
+
+// A heap copy of the work record, for an array that takes it over.
+Wk_Record* New_copy(const Wk_Record& work) {
+  Wk_Record* record = new (std::nothrow) Wk_Record(work);
+  if (record == nullptr) Memory_failure(kUnit_array, __LINE__, sizeof(Wk_Record));
+  return record;
+}
+
+// Reads every record of the file and offers it to a work record; `store` gets
+// each work record that asks to be stored. Shared by the loader and the counter
+// so that both see exactly the same records.
+template <class Store>
+void Read_records(int function, int record_code, const std::string& name, int size_record,
+                  void* owner, Store store) {
+  File_Basis file;
+  const int mode = function >= 1 && function <= 1000 ? File_Basis::kIn_text : File_Basis::kIn_binary;
+  file.Open(mode, name, kUnit_compare, __LINE__, size_record);
+  Wk_Record work;
+  std::string text;
+  int number = 0;
+  while (file.Get_record(text) != 1) {
+    ++number;
+    const int code = work.Set_from_record(record_code, number, file, owner, 0, 0, 0, text);
+    switch (code) {
+      case kRecord_complete:
+        store(work);
+        work.Reset_for_reuse();
+        break;
+      case kRecord_taken:
+        break;
+      case kRecord_discard:
+        work.Reset_for_reuse();
+        break;
+      default:
+        (Fatal(kUnit_compare, __LINE__) << "  Set_from_record return code error  ; return cd : "
+                                        << code)
+            .Pause_exit(kExit_fatal);
+    }
+  }
+  if (work.Set_from_record(kFunction_end, number + 1, file, owner, 0, 0, 0, text) ==
+      kRecord_complete) {
+    store(work);
+  }
+  file.Close();
+}
+
+}  // namespace
+
+void Set_from_file(T_Array_Save<Wk_Record>& array, int function, int record_code,
+                   const std::string& name, int size_record) {
+  Read_records(function, record_code, name, size_record, &array,
+               [&array](const Wk_Record& work) { array.Add_element(New_copy(work), 1); });
+}
+
+int Count_from_file(int function, int record_code, const std::string& name, int size_record) {
+  int stored = 0;
+  Read_records(function, record_code, name, size_record, nullptr,
+               [&stored](const Wk_Record&) { ++stored; });
+  return stored;
+}
+
+void Set_from_array(T_Array_Save<Wk_Record>& array, int function, int self_code,
+                    T_Array<Wk_Record>& source, Key_Data& spec,
+                    T_List_Save<Int_Pair>* position_lists, const std::string& label) {
+  const int count = source.Get_cnt_element();
+  if (array.Get_limit_array() < count) {
+    (Fatal(kUnit_compare, __LINE__) << "  lk_p3_array_from > limit_array  ERROR;  "
+                                    << "\n lk_p3_array_from Get_cnt_element　" << count
+                                    << "\n limit_array                     　"
+                                    << array.Get_limit_array() << "\n")
+        .Exit(kExit_structure);
+  }
+  if (function != 1) {
+    (Fatal(kUnit_compare, __LINE__) << "  lk_1_function  ERROR ;  " << function)
+        .Exit(kExit_structure);
+  }
+  Wk_Record work;
+  for (int i = 0; i < count; ++i) {
+    Wk_Record* record = source.Get_element(i);
+    if (record == nullptr) continue;
+    work.Set_from_self(self_code, record, &spec, &position_lists[i], 0, i + 1, label);
+    array.Add_element(New_copy(work), 1);
+  }
+}

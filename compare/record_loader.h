@@ -1,0 +1,39 @@
+// Loading record arrays: the records of a compared file, and the key records
+// cut from them.
+//
+// The comparison driver fills its two record arrays with Set_from_file and,
+// when the block matches by key, the two key arrays with Set_from_array. Both
+// follow the record-driven protocol: a work Wk_Record is handed each record and
+// decides what is stored. Count_from_file reads a file exactly as Set_from_file
+// does (the same traces, counts and fatal conditions) but keeps nothing; the
+// driver uses it when the records themselves are not needed.
+#pragma once
+
+#include <string>
+
+#include "common/int_pair.h"
+#include "common/key_data.h"
+#include "common/t_array.h"
+#include "common/t_list.h"
+#include "common/wk_record.h"
+
+// Function codes of Set_from_file: text files use 1..1000, binary files the rest.
+inline constexpr int kLoad_text = 1;
+inline constexpr int kLoad_binary = 1001;
+
+// Appends every record of file `name` to the empty `array`: function 1..1000
+// reads text lines, other codes binary records of `size_record` bytes;
+// `record_code` is handed to Wk_Record::Set_from_record.
+void Set_from_file(T_Array_Save<Wk_Record>& array, int function, int record_code,
+                   const std::string& name, int size_record);
+
+// Reads file `name` as Set_from_file would and returns how many records it
+// would store, storing none.
+int Count_from_file(int function, int record_code, const std::string& name, int size_record);
+
+// Function 1: appends to the empty `array` the key record of every record of
+// `source` (slot i from source slot i), appending the key's pieces to
+// position_lists[i]; `label` ("Old File"/"New File") names the side in warnings.
+void Set_from_array(T_Array_Save<Wk_Record>& array, int function, int self_code,
+                    T_Array<Wk_Record>& source, Key_Data& spec,
+                    T_List_Save<Int_Pair>* position_lists, const std::string& label);

@@ -1,0 +1,38 @@
+#include "compare/same_bytes.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;
+
+struct File_closer {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File_handle = std::unique_ptr<std::FILE, File_closer>;
+
+}  // namespace
+
+bool Have_same_bytes(const std::string& name_a, const std::string& name_b) {
+  std::error_code error_a;
+  std::error_code error_b;
+  const auto size_a = std::filesystem::file_size(name_a, error_a);
+  const auto size_b = std::filesystem::file_size(name_b, error_b);
+  if (error_a || error_b || size_a != size_b) return false;
+
+  File_handle a(std::fopen(name_a.c_str(), "rb"));
+  File_handle b(std::fopen(name_b.c_str(), "rb"));
+  if (!a || !b) return false;
+  std::unique_ptr<char[]> buffer_a(new char[kChunk]);
+  std::unique_ptr<char[]> buffer_b(new char[kChunk]);
+  for (;;) {
+    const std::size_t got_a = std::fread(buffer_a.get(), 1, kChunk, a.get());
+    const std::size_t got_b = std::fread(buffer_b.get(), 1, kChunk, b.get());
+    if (got_a != got_b || std::memcmp(buffer_a.get(), buffer_b.get(), got_a) != 0) return false;
+    if (got_a < kChunk) return std::ferror(a.get()) == 0 && std::ferror(b.get()) == 0;
+  }
+}
