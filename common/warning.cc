@@ -101,9 +101,6 @@ std::vector<std::string> Warning::Line_texts() {
 }
 
 void Warning::Discard_lines() {
-  for (Wk_Record* line = lines.Get_first(); line != nullptr; line = lines.Get_next()) {
-    delete line;
-  }
   lines.Clear();
   heading.clear();
 }

@@ -1,0 +1,206 @@
+#include "common/warning.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/diagnostics.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::string Read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Exists(const std::string& name) {
+  struct stat info;
+  return stat(name.c_str(), &info) == 0;
+}
+
+// A fresh directory for the files of one test, with a fake document opener
+// first on PATH that records its arguments in "opened".
+class Warning_files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "warning_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern + "/";
+    const std::string opener = dir + "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" << dir << "opened\"\n";
+    chmod(opener.c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    saved_path = path != nullptr ? path : "";
+    setenv("PATH", (dir + ":" + saved_path).c_str(), 1);
+  }
+  void TearDown() override { setenv("PATH", saved_path.c_str(), 1); }
+
+  std::string Opened() { return Exists(dir + "opened") ? Read_file(dir + "opened") : "<none>"; }
+
+  // Runs `body` in a child process whose standard output goes to "stdout" and
+  // standard input is empty; returns the child's exit code.
+  int Run_child(const std::function<void()>& body) {
+    std::cout.flush();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      const int out = open((dir + "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      std::freopen("/dev/null", "r", stdin);
+      warning_log.Discard_lines();
+      body();
+      std::exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+  }
+
+  std::string dir;
+  std::string saved_path;
+};
+
+const std::string kList_head = " LIST : \t \n";
+
+TEST(Warning_line, UnitLineAndMessageInTheirFields) {
+  Warning log;
+  log.Put_Warning(1, "common1v02", 12, " bad value", kNo_value, kNo_value);
+  log.Put_Warning(1, "x", -5, "m", "v1", kNo_value);
+  log.Put_Warning(1, "x", 7, "m", kNo_value, "v2");
+  log.Put_Warning(1, "x", 7, "m", "", "v2");
+  log.Put_Warning_Int(1, "x", 7, "m", -42, "side");
+  log.Put_Warning(1, "a_unit_name_of_20_ch", 12345, std::string(60, 'M'), "v", kNo_value);
+  const std::string m_field = "m" + std::string(49, ' ');
+  EXPECT_EQ(log.Line_texts(),
+            (Strings{
+                "common1v02      " "  12  " " bad value" + std::string(40, ' '),
+                "x             " "    -5  " + m_field + " : v1",
+                "x             " "     7  " + m_field + " : v2",
+                "x             " "     7  " + m_field + " :  : v2",
+                "x             " "     7  " + m_field + " : -42 : side",
+                "a_unit_name_of_20_ch  12345  " + std::string(60, 'M') + " : v",
+            }));
+  log.Discard_lines();
+}
+
+TEST(Warning_line, LevelTwoClosesAGroupAndHeadingsPrecedeTheNextLine) {
+  Warning log;
+  log.Set_Heading(" ---------------  Compare 回目 : 1");
+  log.Set_Heading(" ---------------  Compare 回目 : 2");
+  log.Put_Warning(1, "u", 1, "first", kNo_value, kNo_value);
+  log.Put_Warning(2, "u", 2, "second", kNo_value, kNo_value);
+  log.Set_Heading("never written");
+  const Strings lines = log.Line_texts();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], " ---------------  Compare 回目 : 2");
+  EXPECT_EQ(lines[1], "u                  1  first" + std::string(45, ' '));
+  EXPECT_EQ(lines[2], "u                  2  second" + std::string(44, ' '));
+  EXPECT_EQ(lines[3], "");
+  log.Discard_lines();
+}
+
+TEST(Warning_fatal, UnknownLevelOrKind) {
+  EXPECT_EXIT(
+      {
+        std::freopen("/dev/null", "r", stdin);
+        warning_log.Put_Warning(3, "u", 1, "m", kNo_value, kNo_value);
+      },
+      ::testing::ExitedWithCode(2), "Warning para 1 .*  lk_1_function : 3");
+  EXPECT_EXIT(
+      {
+        std::freopen("/dev/null", "r", stdin);
+        warning_log.Set_Warning_File(0, "x");
+      },
+      ::testing::ExitedWithCode(2), "Warning para 1 .*  lk_1_function : 0");
+}
+
+TEST_F(Warning_files, WithoutAFileTheListGoesToStandardOutput) {
+  testing::internal::CaptureStdout();
+  {
+    Warning log;
+    log.Put_Warning(2, "u", 3, "m", "v", kNo_value);
+  }
+  const std::string line = "u                  3  m" + std::string(49, ' ') + " : v";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), kList_head + line + "\n \n");
+  EXPECT_EQ(Opened(), "<none>");
+}
+
+TEST_F(Warning_files, NamedFileGetsTheListAndIsOpenedForTheUser) {
+  const std::string name = dir + "warn file " + std::string(200, 'w') + ".txt";
+  testing::internal::CaptureStdout();
+  {
+    Warning log;
+    log.Set_Warning_File(1, name);
+    log.Put_Warning(1, "u", 3, "m", kNo_value, kNo_value);
+    log.Put_Warning(1, "u", 4, "n", kNo_value, kNo_value);
+    EXPECT_EQ(Read_file(name), "") << "nothing is written while the program runs";
+  }
+  const std::string traces = testing::internal::GetCapturedStdout();
+  const std::string pad(49, ' ');
+  EXPECT_EQ(Read_file(name), kList_head + "u                  3  m" + pad + "\n" +
+                                 "u                  4  n" + pad + "\n");
+  EXPECT_NE(traces.find(" File Close :                 " + name + " cnt_out : 3"),
+            std::string::npos)
+      << traces;
+  EXPECT_EQ(Opened(), name + "\n");
+}
+
+TEST_F(Warning_files, NamedFileWithoutWarningsStaysEmptyAndIsNotOpened) {
+  const std::string name = dir + "warn.txt";
+  testing::internal::CaptureStdout();
+  {
+    Warning log;
+    log.Set_Warning_File(1, name);
+    log.Set_Heading("a heading alone is never written");
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(Exists(name));
+  EXPECT_EQ(Read_file(name), "");
+  EXPECT_EQ(Opened(), "<none>");
+}
+
+// The process-wide log writes at process end, however the process ends.
+TEST_F(Warning_files, TheProcessLogIsWrittenAtExitWithEveryExitCode) {
+  for (const int code : {0, 2, 99, -1}) {
+    const int status = Run_child([code] {
+      warning_log.Put_Warning(2, "u", 1, "m", kNo_value, kNo_value);
+      std::exit(code);
+    });
+    EXPECT_EQ(status, code & 0xFF);
+    EXPECT_EQ(Read_file(dir + "stdout"),
+              kList_head + "u                  1  m" + std::string(49, ' ') + "\n \n")
+        << "exit code " << code;
+  }
+  EXPECT_EQ(Opened(), "<none>");
+}
+
+TEST_F(Warning_files, AfterAFatalDiagnosticTheFileIsStillWrittenAndOpened) {
+  const std::string name = dir + "warn.txt";
+  const int status = Run_child([&name] {
+    warning_log.Set_Warning_File(1, name);
+    warning_log.Put_Warning(2, "u", 1, "m", "v", kNo_value);
+    (Fatal(kUnit_common, 1) << " boom").Pause_exit();
+  });
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(Read_file(name), kList_head + "u                  1  m" + std::string(49, ' ') +
+                                 " : v\n \n");
+  EXPECT_EQ(Opened(), name + "\n");
+}
+
+}  // namespace
