@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "platform/lead_byte.h"
+
 int Get_word(const std::string& text, int& position, char separator, std::string& word) {
   word.clear();
   if (position < 0 || static_cast<std::size_t>(position) >= text.size()) return 1;
@@ -10,9 +12,12 @@ int Get_word(const std::string& text, int& position, char separator, std::string
   for (; k < size && text[k] != separator; ++k) {
     const char c = text[k];
     if (c == ' ') continue;
-    // The full-width space is the byte pair 0x81 0x40.
-    if (c == '\x81' && k + 1 < size && text[k + 1] == '\x40') {
+    // A double-byte character is taken whole, so that its trail byte is never
+    // mistaken for a space or for the start of a full-width space (0x81 0x40).
+    if (Is_lead_byte(static_cast<unsigned char>(c)) && k + 1 < size &&
+        text[k + 1] != separator) {
       ++k;
+      if (c != '\x81' || text[k] != '\x40') word.append({c, text[k]});
       continue;
     }
     word.push_back(c);

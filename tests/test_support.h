@@ -1,0 +1,108 @@
+// Helpers shared by the unit tests: checking the standard error of a child
+// process ended by a fatal diagnostic, and temporary files.
+//
+// Death tests run the failing call in a child; in the child, Stdin_closed()
+// makes the operator pause return at once, and Stdout_to_stderr() lets the
+// matcher see what the child wrote to standard output, in order, together with
+// its standard error.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// The operator prompt written by the pause.
+inline const std::string kPause_prompt = " 何かkey-inして　enter-keyを押してください : ";
+
+inline void Stdin_closed() {
+  if (std::freopen("/dev/null", "r", stdin) == nullptr) std::abort();
+  std::cin.clear();
+}
+
+inline void Stdout_to_stderr() {
+  std::cout.flush();
+  std::fflush(stdout);
+  if (dup2(STDERR_FILENO, STDOUT_FILENO) < 0) std::abort();
+}
+
+// Matches a text against `pattern`, in which every "@LINE@" stands for one or
+// more decimal digits (a source line number) and everything else is literal.
+class Line_pattern_matcher : public ::testing::MatcherInterface<const std::string&> {
+ public:
+  explicit Line_pattern_matcher(std::string pattern) : pattern(std::move(pattern)) {}
+
+  bool MatchAndExplain(const std::string& text,
+                       ::testing::MatchResultListener* listener) const override {
+    static const std::string kLine = "@LINE@";
+    std::size_t p = 0;
+    std::size_t t = 0;
+    for (;;) {
+      const std::size_t hole = pattern.find(kLine, p);
+      const std::string literal = pattern.substr(p, hole == std::string::npos ? hole : hole - p);
+      if (text.compare(t, literal.size(), literal) != 0) {
+        *listener << "differs from byte " << t;
+        return false;
+      }
+      t += literal.size();
+      if (hole == std::string::npos) break;
+      const std::size_t digits_begin = t;
+      while (t < text.size() && text[t] >= '0' && text[t] <= '9') ++t;
+      if (t == digits_begin) {
+        *listener << "no line number at byte " << t;
+        return false;
+      }
+      p = hole + kLine.size();
+    }
+    if (t != text.size()) {
+      *listener << "has " << text.size() - t << " more bytes";
+      return false;
+    }
+    return true;
+  }
+  void DescribeTo(std::ostream* os) const override { *os << "matches \"" << pattern << '"'; }
+
+ private:
+  std::string pattern;
+};
+
+inline ::testing::Matcher<const std::string&> Matches_with_line(const std::string& pattern) {
+  return ::testing::Matcher<const std::string&>(new Line_pattern_matcher(pattern));
+}
+
+// The standard error of a fatal diagnostic of `unit` reading `text`, with or
+// without the pause prompt after it.
+inline ::testing::Matcher<const std::string&> Is_fatal(const std::string& unit,
+                                                       const std::string& text, bool pause) {
+  return Matches_with_line("* <" + unit + "> @LINE@ " + text + "\n" +
+                           (pause ? kPause_prompt : ""));
+}
+
+// A fresh empty directory under the test temporary directory.
+inline std::string Make_temp_dir() {
+  std::string pattern = ::testing::TempDir() + "vergla_XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (mkdtemp(name.data()) == nullptr) std::abort();
+  return std::string(name.data());
+}
+
+inline void Write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+inline std::string Read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
