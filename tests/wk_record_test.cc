@@ -1,0 +1,167 @@
+#include "common/wk_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "common/file_basis.h"
+#include "common/t_array.h"
+#include "common/wk_char.h"
+
+namespace {
+
+Wk_Record Record(const std::string& text) {
+  Wk_Record record;
+  record.data_record = text;
+  return record;
+}
+
+void Quiet_stdin() { std::freopen("/dev/null", "r", stdin); }
+
+// What `print` writes to a record file in console mode (default separators:
+// TAB, line feed, line feed).
+template <class Print>
+std::string Printed(const std::string& text, Print print) {
+  Wk_Record record = Record(text);
+  File_Basis console;
+  testing::internal::CaptureStdout();
+  print(record, console);
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(Wk_Record_Set_from_record, TakesTheTextUntilTheFileEnds) {
+  const std::string name = testing::TempDir() + "wk_record_empty_" + std::to_string(getpid());
+  std::ofstream(name).close();
+  File_Basis file;
+  testing::internal::CaptureStdout();  // open and close traces
+  file.Open(File_Basis::kIn_text, name, "test", 1, 0);
+  Wk_Record record;
+  EXPECT_EQ(record.Set_from_record(1, 1, file, nullptr, 0, 0, 0, "abc"), 1);
+  EXPECT_EQ(record.data_record, "abc");
+  std::string text;
+  file.Get_record(text);
+  file.Get_record(text);  // end of input
+  EXPECT_EQ(record.Set_from_record(1, 2, file, nullptr, 0, 0, 0, "xyz"), 2);
+  EXPECT_EQ(record.data_record, "");
+  EXPECT_EQ(record.Set_from_record(9999, 3, file, nullptr, 0, 0, 0, ""), 2);
+  file.Close();
+  testing::internal::GetCapturedStdout();
+  std::remove(name.c_str());
+}
+
+TEST(Wk_Record_compare1, ExactOrderOfUnsignedBytes) {
+  struct Case {
+    std::string left, right;
+    int expected;
+  };
+  const Case cases[] = {
+      {"abc", "abd", 1},
+      {"abd", "abc", 3},
+      {"abc", "abc", 2},
+      {"ab", "abc", 1},
+      {"", "", 2},
+      {"", "a", 1},
+      {"\x82\xA0", "A", 3},
+      {std::string("a\0b", 3), std::string("a\0c", 3), 1},
+      {std::string("a\0", 2), "a", 3},
+  };
+  for (const Case& c : cases) {
+    Wk_Record left = Record(c.left);
+    Wk_Record right = Record(c.right);
+    EXPECT_EQ(left.compare1(1, right), c.expected) << c.left << " / " << c.right;
+    EXPECT_EQ(left.compare1(1, right, 5), c.expected) << c.left << " / " << c.right;
+  }
+}
+
+TEST(Wk_Record_print, HeadersByKind) {
+  EXPECT_EQ(Printed("", [](Wk_Record& r, File_Basis& f) { r.Print1_Header(1, f); }),
+            "no\tstring \tindex_match \n");
+  EXPECT_EQ(Printed("", [](Wk_Record& r, File_Basis& f) { r.Print1_Header(2, f, nullptr); }),
+            "\t エラーメッセージ \n");
+  for (int kind : {3, 4, 5}) {
+    EXPECT_EQ(Printed("", [kind](Wk_Record& r, File_Basis& f) { r.Print1_Header(kind, f); }),
+              "");
+  }
+}
+
+TEST(Wk_Record_print, RecordForms) {
+  struct Case {
+    int kind;
+    int number;
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {1, 12, "ab", "12\tab\n"},
+      {1, 0, "ab", "\tab\n"},
+      {1, 0, "", "\t\n"},  // report columns: nothing at all
+      {2, 1, "ab", "\n\nab\n"},
+      {2, 1, "", "\n\n \n"},
+      {3, 1, "ab", "ab\n"},
+      {3, 1, "", " \n"},
+      {4, 1, std::string("\x4A\x00\xFF\x09", 4), "40F0\t"},
+      {5, 1, std::string("\x4A\x00\xFF\x09", 4), "A0F9\t"},
+      {6, 1, "\x82\xA0", "8A\t20\t"},
+      {6, 1, "", "\t\t"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Printed(c.text, [&c](Wk_Record& r, File_Basis& f) { r.print1(c.kind, f, c.number); }),
+              c.expected)
+        << "kind " << c.kind << " [" << c.text << "]";
+  }
+  // The list print form forwards to print1.
+  EXPECT_EQ(Printed("ab", [](Wk_Record& r, File_Basis& f) { r.Print1(1, f, 3, nullptr, nullptr, 1, 0); }),
+            "3\tab\n");
+}
+
+TEST(Wk_Record_Char_Replace, MakesRecordsPrintable) {
+  struct Case {
+    int mode;
+    char a;
+    std::string text;
+    std::string expected;
+  };
+  const std::string all_ascii_printable = " !~09AZaz";
+  const Case cases[] = {
+      {1, 'A', "ABA", ".B."},
+      {1, 'A', "\x82" "A" "A", "\x82" "A."},  // a trail byte is never taken for `a`
+      {1, '\x82', "A\x82", "A."},              // a lone last lead byte is a byte of its own
+      {2, 0, all_ascii_printable, all_ascii_printable},
+      {2, 0, std::string("a\tb\x7F\x82\xA0\xB1\0", 8), "a.b....."},
+      {3, 0, "\x82\xA0" "A\xB1", "\x82\xA0" "A."},  // half-width katakana is replaced
+      {3, 0, "\x82\x7F\x82\x30\x82 ", "\x82\x7F\x82\x30\x82 "},
+      {3, 0, "\x82\x82\xA0", "\x82\x82."},
+      {3, 0, "\x82\t\x82\n\x82\r", "......"},  // a lead byte never keeps a control byte
+      {3, 0, std::string("\x82\0", 2), ".."},
+      {3, 0, "A\x82", "A."},
+      {3, 0, "\x7F\x1F", ".."},
+  };
+  for (const Case& c : cases) {
+    Wk_Record record = Record(c.text);
+    record.Char_Replace(c.mode, c.a, '.');
+    EXPECT_EQ(record.data_record, c.expected) << "mode " << c.mode << " [" << c.text << "]";
+  }
+}
+
+TEST(Wk_Record_fatal, UnknownCodesEndTheProcess) {
+  Wk_Record record = Record("a");
+  Wk_Record other = Record("b");
+  File_Basis console;
+  const auto code2 = ::testing::ExitedWithCode(2);
+  EXPECT_EXIT((Quiet_stdin(), record.Array_Process1()), code2, "Wk_Record Array_Process1 ");
+  EXPECT_EXIT((Quiet_stdin(), record.Set_from_record(2, 1, console, nullptr, 0, 0, 0, "")), code2,
+              "Set_from_record para 1 ");
+  EXPECT_EXIT((Quiet_stdin(), record.compare1(101, other)), code2, "Wk_Record compare1 no ");
+  EXPECT_EXIT((Quiet_stdin(), record.compare1(2, other, 1)), code2, "Wk_Record compare1 no ");
+  EXPECT_EXIT((Quiet_stdin(), record.Print1_Header(6, console)), code2,
+              "Wk_Record Print1_Header no .* \\(int\\) lk_1_function : 6");
+  EXPECT_EXIT((Quiet_stdin(), record.print1(7, console, 1)), code2,
+              "Wk_Record print1 linkage no ");
+  EXPECT_EXIT((Quiet_stdin(), record.Char_Replace(4, 'a', '.')), code2,
+              "Wk_Record print1 linkage no ");
+}
+
+}  // namespace
