@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include "common/file_basis.h"
+#include "common/int_pair.h"
+#include "common/key_data.h"
 #include "common/t_array.h"
+#include "common/t_list.h"
 #include "common/wk_char.h"
 
 namespace {
@@ -50,6 +53,29 @@ TEST(Wk_Record_Set_from_record, TakesTheTextUntilTheFileEnds) {
   file.Close();
   testing::internal::GetCapturedStdout();
   std::remove(name.c_str());
+}
+
+// The key record receives the key of its source; the positions of the key
+// fields go to the source's position list.
+TEST(Wk_Record_Set_from_self, PutsTheKeyOfTheSourceIntoThisRecord) {
+  File_Basis console;
+  Key_Data by_position;
+  by_position.Set_from_record(1, 1, console, nullptr, 0, 0, 0, "KEY_1_Kind_Sep_Pos\tPOS");
+  by_position.Set_from_record(1, 2, console, nullptr, 0, 0, 0, "KEY_3_Pos_Len\t2\t3");
+  Wk_Record source = Record("abcdef");
+  Wk_Record key;
+  T_List_Save<Int_Pair> positions;
+  EXPECT_EQ(key.Set_from_self(1, &source, &by_position, &positions, 0, 1, "Old File"), 1);
+  EXPECT_EQ(key.data_record, "bcd");
+  ASSERT_EQ(positions.Get_cnt(), 1);
+  EXPECT_EQ(positions.Get_first()->Get_pos0(), 1);
+  EXPECT_EQ(positions.Get_first()->Get_len(), 3);
+
+  Key_Data tolerant;
+  tolerant.Set_from_record(1, 1, console, nullptr, 0, 0, 0, "KEY_1_Kind_Sep_Pos\tUNMATCH\t2");
+  Wk_Record spaced = Record("a   b");
+  EXPECT_EQ(key.Set_from_self(1, &spaced, &tolerant, nullptr, 0, 2, "New File"), 1);
+  EXPECT_EQ(key.data_record, "a b");
 }
 
 TEST(Wk_Record_compare1, ExactOrderOfUnsignedBytes) {
