@@ -1,0 +1,171 @@
+// The record array loaders: records from a file, key records from an array.
+#include "compare/record_loader.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/diagnostics.h"
+#include "common/file_basis.h"
+#include "common/int_pair.h"
+#include "common/key_data.h"
+#include "common/t_array.h"
+#include "common/t_list.h"
+#include "common/wk_record.h"
+#include "tests/test_support.h"
+
+namespace {
+
+std::vector<std::string> Texts(const T_Array<Wk_Record>& array) {
+  std::vector<std::string> texts;
+  for (int i = 0; i <= array.Get_index_last(); ++i) {
+    const Wk_Record* record = array.Get_element(i);
+    texts.push_back(record == nullptr ? "<null>" : record->data_record);
+  }
+  return texts;
+}
+
+class Record_loader_test : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& bytes) {
+    const std::string path = dir + "/f" + std::to_string(++files) + ".txt";
+    Write_file(path, bytes);
+    return path;
+  }
+  std::string dir = Make_temp_dir();
+  int files = 0;
+};
+
+struct Text_case {
+  std::string bytes;
+  std::vector<std::string> records;
+};
+
+TEST_F(Record_loader_test, TextFilesGiveEveryLineAndTheEmptyRecordAfterAFinalLineEnd) {
+  const std::vector<Text_case> cases = {
+      {"a\nb\n", {"a", "b", ""}},
+      {"a\nb", {"a", "b"}},
+      {"", {""}},
+      {"a\r\nb\r\n", {"a", "b", ""}},
+      {"a\rb\rc", {"a", "b", "c"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {std::string("x\ty\0z\n", 6), {std::string("x\ty\0z", 5), ""}},
+  };
+  for (const Text_case& c : cases) {
+    T_Array_Save<Wk_Record> array(10, "T old_x table ");
+    const std::string path = Path(c.bytes);
+    Set_from_file(array, kLoad_text, 1, path, 0);
+    EXPECT_EQ(Texts(array), c.records) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(array.Get_cnt_element(), static_cast<int>(c.records.size()));
+    EXPECT_EQ(Count_from_file(kLoad_text, 1, path, 0), static_cast<int>(c.records.size()));
+  }
+}
+
+TEST_F(Record_loader_test, BinaryFilesGiveFixedSizeRecordsAndAShortLastOne) {
+  const std::string path = Path("0123456789");
+  T_Array_Save<Wk_Record> four(5, "T new_y table ");
+  Set_from_file(four, kLoad_binary, 1, path, 4);
+  EXPECT_EQ(Texts(four), (std::vector<std::string>{"0123", "4567", "89"}));
+
+  T_Array_Save<Wk_Record> five(5, "T new_y table ");
+  Set_from_file(five, kLoad_binary, 1, path, 5);
+  EXPECT_EQ(Texts(five), (std::vector<std::string>{"01234", "56789"}));
+  EXPECT_EQ(Count_from_file(kLoad_binary, 1, path, 5), 2);
+
+  T_Array_Save<Wk_Record> empty(1, "T old_x table ");
+  Set_from_file(empty, kLoad_binary, 1, Path(""), 10);
+  EXPECT_EQ(empty.Get_cnt_element(), 0);
+  EXPECT_EQ(Count_from_file(kLoad_binary, 1, Path(""), 10), 0);
+}
+
+TEST_F(Record_loader_test, LoadingAndCountingTraceTheSameOpenAndClose) {
+  const std::string path = Path("a\nb");
+  T_Array_Save<Wk_Record> array(2, "T old_x table ");
+  ::testing::internal::CaptureStdout();
+  Set_from_file(array, kLoad_text, 1, path, 0);
+  const std::string loading = ::testing::internal::GetCapturedStdout();
+  ::testing::internal::CaptureStdout();
+  Count_from_file(kLoad_text, 1, path, 0);
+  const std::string counting = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(loading, counting);
+  EXPECT_NE(loading.find(" File Close :                 " + path + " cnt_in : 2"),
+            std::string::npos)
+      << loading;
+}
+
+TEST_F(Record_loader_test, MoreRecordsThanSlotsEndTheRunWithTheArrayIndexError) {
+  const std::string path = Path("a\nb\nc");
+  EXPECT_EXIT(
+      {
+        Stdin_closed();
+        T_Array_Save<Wk_Record> array(2, "T old_x table ");
+        Set_from_file(array, kLoad_text, 1, path, 0);
+      },
+      ::testing::ExitedWithCode(kExit_fatal), "T_Array memory index over  limit ; limit_array : 2");
+}
+
+class Key_loader_test : public ::testing::Test {
+ protected:
+  void Key_lines(const std::vector<std::string>& lines) {
+    File_Basis console;
+    int number = 0;
+    for (const std::string& line : lines) {
+      spec.Set_from_record(1, ++number, console, nullptr, 0, 0, 0, line);
+    }
+  }
+  void Source(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+      auto* record = new Wk_Record;
+      record->data_record = text;
+      source.Add_element(record, 1);
+    }
+  }
+  Key_Data spec;
+  T_Array_Save<Wk_Record> source{8, "T old_x table "};
+};
+
+TEST_F(Key_loader_test, EveryRecordGetsItsKeyAndItsKeyPieces) {
+  Key_lines({"KEY_1_Kind_Sep_Pos\tPOS", "KEY_3_Pos_Len\t2\t2"});
+  Source({"abcd", "", "xyz"});
+  T_Array_Save<Wk_Record> keys(3, "T old_x table ");
+  T_List_Save<Int_Pair> lists[3];
+  Set_from_array(keys, 1, 1, source, spec, lists, "Old File");
+
+  EXPECT_EQ(Texts(keys), (std::vector<std::string>{"bc", "", "yz"}));
+  ASSERT_EQ(lists[0].Get_cnt(), 1);
+  EXPECT_EQ(lists[0].Get_first()->Get_pos0(), 1);
+  EXPECT_EQ(lists[0].Get_first()->Get_len(), 2);
+  EXPECT_EQ(lists[1].Get_cnt(), 0);
+  EXPECT_EQ(lists[2].Get_cnt(), 1);
+}
+
+TEST_F(Key_loader_test, AKeyArraySmallerThanItsSourceEndsTheRun) {
+  Source({"a", "b", "c"});
+  EXPECT_EXIT(
+      {
+        Stdin_closed();
+        T_Array_Save<Wk_Record> keys(2, "T old_x table ");
+        T_List_Save<Int_Pair> lists[3];
+        Set_from_array(keys, 1, 1, source, spec, lists, "Old File");
+      },
+      ::testing::ExitedWithCode(255),
+      Is_fatal(kUnit_compare,
+               "  lk_p3_array_from > limit_array  ERROR;  \n lk_p3_array_from Get_cnt_element　3"
+               "\n limit_array                     　2\n",
+               false));
+}
+
+TEST_F(Key_loader_test, AnUnknownFunctionCodeEndsTheRun) {
+  Source({"a"});
+  EXPECT_EXIT(
+      {
+        Stdin_closed();
+        T_Array_Save<Wk_Record> keys(1, "T old_x table ");
+        T_List_Save<Int_Pair> lists[1];
+        Set_from_array(keys, 2, 1, source, spec, lists, "Old File");
+      },
+      ::testing::ExitedWithCode(255), Is_fatal(kUnit_compare, "  lk_1_function  ERROR ;  2", false));
+}
+
+}  // namespace
