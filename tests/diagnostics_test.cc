@@ -1,0 +1,114 @@
+#include "common/diagnostics.h"
+
+#include <climits>
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "gtest/gtest.h"
+#include "tests/fatal_output.h"
+
+namespace {
+
+const std::string kPrompt = " 何かkey-inして　enter-keyを押してください : ";
+
+TEST(Fatal, StandardFormThenPauseThenExitTwo) {
+  EXPECT_EXIT(
+      {
+        Input_at_end();
+        Fatal diagnostic(kUnit_compare, 123);
+        diagnostic << " lk_1_function : " << 7 << " name : " << std::string("x y") << ' ' << -5L;
+        diagnostic.Pause_exit();
+      },
+      ::testing::ExitedWithCode(2),
+      ::testing::Matcher<const std::string&>("* <compare> 123  lk_1_function : 7 name : x y -5\n" + kPrompt));
+}
+
+TEST(Fatal, ExitWithoutPauseKeepsTheCode) {
+  struct Case {
+    int code;
+    int status;  // what the parent sees
+  };
+  for (const Case& c : {Case{2, 2}, Case{99, 99}, Case{-1, 255}}) {
+    EXPECT_EXIT(
+        {
+          Input_at_end();
+          Fatal diagnostic(kUnit_array, 40);
+          diagnostic << " message";
+          diagnostic.Exit(c.code);
+        },
+        ::testing::ExitedWithCode(c.status), ::testing::Matcher<const std::string&>("* <temparray2> 40  message\n"))
+        << c.code;
+  }
+}
+
+TEST(Fatal, RawStartsNothing) {
+  EXPECT_EXIT(
+      {
+        Input_at_end();
+        Fatal diagnostic = Fatal::Raw();
+        diagnostic << " T_Array error" << "\n  " << kUnit_array << "  " << 77;
+        diagnostic.Exit(kExit_structure);
+      },
+      ::testing::ExitedWithCode(255), ::testing::Matcher<const std::string&>(" T_Array error\n  temparray2  77\n"));
+}
+
+TEST(Fatal, UnsignedSizesAreNotWrapped) {
+  EXPECT_EXIT(
+      {
+        Input_at_end();
+        Fatal diagnostic(kUnit_common, 1);
+        diagnostic << SIZE_MAX << ' ' << UINT_MAX << ' ' << INT64_MIN;
+        diagnostic.Exit(2);
+      },
+      ::testing::ExitedWithCode(2),
+      ::testing::Matcher<const std::string&>("* <common1v02> 1 18446744073709551615 4294967295 -9223372036854775808\n"));
+}
+
+TEST(Fatal, MemoryFailurePausesAndExitsTwo) {
+  EXPECT_EXIT(
+      {
+        Input_at_end();
+        Memory_failure(kUnit_template, 45, SIZE_MAX);
+      },
+      ::testing::ExitedWithCode(2),
+      ::testing::Matcher<const std::string&>("* <templateV02> 45   memory get error  ; size : 18446744073709551615\n" +
+                                             kPrompt));
+}
+
+// The pause reads exactly one word; the rest of the input stays unread.
+TEST(Pause, ReadsOneWordOfAnyLength) {
+  struct Case {
+    std::string input;
+    std::string left;
+  };
+  const std::string long_word(100000, 'w');
+  const Case cases[] = {
+      {"", ""},
+      {"ok\n", "\n"},
+      {" \n\t  word next\n", " next\n"},
+      {long_word + "\nafter", "\nafter"},
+      {"   \n  ", ""},
+  };
+  for (const Case& c : cases) {
+    std::istringstream input(c.input);
+    std::streambuf* saved = std::cin.rdbuf(input.rdbuf());
+    ::testing::internal::CaptureStderr();
+    Pause();
+    const std::string prompt = ::testing::internal::GetCapturedStderr();
+    std::cin.rdbuf(saved);
+    std::cin.clear();
+    EXPECT_EQ(prompt, kPrompt);
+    std::string left(std::istreambuf_iterator<char>(input), {});
+    EXPECT_EQ(left, c.left) << c.input.substr(0, 20);
+  }
+}
+
+TEST(Trace, WritesUnitAndLineBeforeTheText) {
+  ::testing::internal::CaptureStdout();
+  Trace(kUnit_template, 12) << " File Open :  x" << '\n';
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "  <templateV02> 12 File Open :  x\n");
+}
+
+}  // namespace

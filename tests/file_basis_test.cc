@@ -1,0 +1,401 @@
+#include "common/file_basis.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/diagnostics.h"
+#include "gtest/gtest.h"
+#include "tests/fatal_output.h"
+
+namespace {
+
+using Records = std::vector<std::string>;
+
+class File_Basis_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "file_basis_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string Path(const std::string& name) const { return dir + "/" + name; }
+
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    return Path(name);
+  }
+
+  std::string Read(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // Opens `path` quietly and returns every record up to the end of input,
+  // checking that the end is reported as 1 with an empty text and stays so.
+  Records Read_all(File_Basis& file, int mode, const std::string& path, int size_record) {
+    ::testing::internal::CaptureStdout();
+    file.Open(mode, path, "tester", 1, size_record);
+    Records records;
+    std::string text;
+    while (file.Get_record(text) == 2) records.push_back(text);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(file.Get_sw_eof(), 1);
+    EXPECT_EQ(file.Get_record(text), 1);
+    file.Close();
+    ::testing::internal::GetCapturedStdout();
+    return records;
+  }
+
+  std::string dir;
+};
+
+struct Text_case {
+  const char* label;
+  std::string bytes;
+  Records records;
+};
+
+TEST_F(File_Basis_test, TextRecordsEndAtCrLfCrOrLf) {
+  const std::string s299(299, 's');
+  const std::string longest(29899, 'L');
+  const Text_case cases[] = {
+      {"final line end gives a last empty record", "a\nb\n", {"a", "b", ""}},
+      {"last line without line end", "a\nb", {"a", "b"}},
+      {"empty file", "", {""}},
+      {"CR LF pairs", "a\r\nb\r\n", {"a", "b", ""}},
+      {"lone CR", "a\rb", {"a", "b"}},
+      {"final lone CR", "a\r", {"a", ""}},
+      {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+      {"LF CR is two line ends", "\n\r", {"", "", ""}},
+      {"zero bytes and Shift-JIS kept", std::string("x\0y\n\x82\xa0\x5c\n", 8), {std::string("x\0y", 3), "\x82\xa0\x5c", ""}},
+      {"299 characters", s299 + "\n" + s299, {s299, s299}},
+      {"longest line", longest + "\r\n" + longest, {longest, longest}},
+  };
+  for (const Text_case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string path = Write("text.txt", c.bytes);
+    File_Basis file;
+    EXPECT_EQ(Read_all(file, File_Basis::kIn_text, path, 0), c.records);
+    EXPECT_EQ(file.Get_cnt_in(), static_cast<int>(c.records.size()));
+
+    File_Basis counter;
+    ::testing::internal::CaptureStdout();
+    counter.Open(File_Basis::kIn_text, path, "tester", 1, 0);
+    EXPECT_EQ(counter.Count_line_ends() + 1, static_cast<int64_t>(c.records.size()));
+    std::string text;
+    EXPECT_EQ(counter.Get_record(text), 1);
+    counter.Close();
+    ::testing::internal::GetCapturedStdout();
+  }
+}
+
+// Large files cross the read buffer's boundaries at every kind of place,
+// between the CR and the LF of a pair included (the line lengths make a CR land
+// on the last byte of buffers whose size is a power of two).
+TEST_F(File_Basis_test, TextRecordsAcrossBufferBoundaries) {
+  for (const std::size_t length : {1, 3, 15, 255}) {
+    for (const char* end : {"\r\n", "\r", "\n"}) {
+      SCOPED_TRACE(std::to_string(length) + " " + (end[1] ? "CRLF" : end[0] == '\r' ? "CR" : "LF"));
+      const std::string line(length, 'x');
+      const std::size_t count = 1200000 / (length + 2);
+      std::string bytes;
+      for (std::size_t i = 0; i < count; ++i) bytes.append(line).append(end);
+      const std::string path = Write("big.txt", bytes);
+      File_Basis file;
+      const Records records = Read_all(file, File_Basis::kIn_text, path, 0);
+      ASSERT_EQ(records.size(), count + 1);
+      for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(records[i], line) << i;
+      EXPECT_EQ(records.back(), "");
+
+      File_Basis counter;
+      ::testing::internal::CaptureStdout();
+      counter.Open(File_Basis::kIn_text, path, "tester", 1, 0);
+      EXPECT_EQ(counter.Count_line_ends(), static_cast<int64_t>(count));
+      counter.Close();
+      ::testing::internal::GetCapturedStdout();
+    }
+  }
+}
+
+TEST_F(File_Basis_test, OverlongTextLineIsFatal) {
+  const std::string limit(29900, 'L');
+  for (const std::string& bytes : {limit + "\n", limit, "short\n" + limit + "x\r\n"}) {
+    const std::string path = Write("long.txt", bytes);
+    EXPECT_EXIT(
+        {
+          Input_at_end();
+          File_Basis file;
+          file.Open(File_Basis::kIn_text, path, "tester", 1, 0);
+          std::string text;
+          while (file.Get_record(text) == 2) {
+          }
+        },
+        ::testing::ExitedWithCode(2),
+        "^\\* <templateV02> [0-9]+  wkl_cnt_over 100  : 100 lk_p1_area_input : 0x[0-9a-f]+\n$");
+  }
+}
+
+TEST_F(File_Basis_test, BinaryRecordsOfTheRecordSize) {
+  const std::string ten("0\r\n3\0" "56\n89", 10);
+  struct Case {
+    int size;
+    Records records;
+  };
+  const Case cases[] = {
+      {4, {ten.substr(0, 4), ten.substr(4, 4), ten.substr(8)}},
+      {5, {ten.substr(0, 5), ten.substr(5)}},
+      {10, {ten}},
+      {11, {ten}},
+  };
+  const std::string path = Write("ten.bin", ten);
+  for (const Case& c : cases) {
+    File_Basis file;
+    EXPECT_EQ(Read_all(file, File_Basis::kIn_binary, path, c.size), c.records) << c.size;
+    EXPECT_EQ(file.Get_cnt_in(), static_cast<int>(c.records.size())) << c.size;
+  }
+  File_Basis empty;
+  EXPECT_EQ(Read_all(empty, File_Basis::kIn_binary, Write("empty.bin", ""), 4), Records{});
+  EXPECT_EQ(empty.Get_cnt_in(), 0);
+}
+
+TEST_F(File_Basis_test, RereadReturnsTheLastRecordAndResultUncounted) {
+  File_Basis file;
+  ::testing::internal::CaptureStdout();
+  file.Open(File_Basis::kIn_text, Write("t.txt", "a\nb"), "tester", 1, 0);
+  std::string text;
+  ASSERT_EQ(file.Get_record(text), 2);
+  file.Set_reread();
+  EXPECT_EQ(file.Get_record(text), 2);
+  EXPECT_EQ(text, "a");
+  EXPECT_EQ(file.Get_cnt_in(), 1);
+  EXPECT_EQ(file.Get_record(text), 2);
+  EXPECT_EQ(text, "b");
+  EXPECT_EQ(file.Get_record(text), 1);
+  file.Set_reread();
+  text = "stale";
+  EXPECT_EQ(file.Get_record(text), 1);
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(file.Get_cnt_in(), 2);
+  file.Close();
+  ::testing::internal::GetCapturedStdout();
+}
+
+TEST_F(File_Basis_test, ReopeningKeepsTheCounters) {
+  const std::string path = Write("t.txt", "a\nb");
+  File_Basis file;
+  EXPECT_EQ(Read_all(file, File_Basis::kIn_text, path, 0), (Records{"a", "b"}));
+  EXPECT_EQ(Read_all(file, File_Basis::kIn_text, path, 0), (Records{"a", "b"}));
+  EXPECT_EQ(file.Get_cnt_in(), 4);
+}
+
+TEST_F(File_Basis_test, ReadBytesTakesWhatFollowsAsItStands) {
+  File_Basis file;
+  ::testing::internal::CaptureStdout();
+  file.Open(File_Basis::kIn_text, Write("t.txt", "head\r\nrest\r\n\0"), "tester", 1, 0);
+  std::string text;
+  ASSERT_EQ(file.Get_record(text), 2);
+  char area[64];
+  std::string rest;
+  for (std::size_t got; (got = file.Read_bytes(area, 3)) > 0;) rest.append(area, got);
+  EXPECT_EQ(rest, "\nrest\r\n");
+  EXPECT_EQ(file.Get_record(text), 1);
+  EXPECT_EQ(file.Get_cnt_in(), 1);
+  file.Close();
+  ::testing::internal::GetCapturedStdout();
+}
+
+TEST_F(File_Basis_test, OpenAndCloseTraces) {
+  struct Case {
+    int mode;
+    const char* name;
+    const char* count;
+  };
+  const Case cases[] = {
+      {1, "IN TEXT      ", " cnt_in : 0"},     {2, "IN BINARY    ", " cnt_in : 0"},
+      {3, "OUT TEXT     ", " cnt_out : 0"},    {4, "OUT BINARY   ", " cnt_out : 0"},
+      {5, "APPEND TEXT  ", " cnt_out : 0"},    {6, "APPEND BINARY", " cnt_out : 0"},
+  };
+  const std::string path = Write("f.dat", "");
+  for (const Case& c : cases) {
+    File_Basis file;
+    ::testing::internal::CaptureStdout();
+    file.Open(c.mode, path, "tester", 77, 0);
+    file.Close();
+    file.Close();
+    EXPECT_EQ(Mask_line_numbers(::testing::internal::GetCapturedStdout()),
+              std::string("  <templateV02> # File Open :  ") + c.name + " : " + path + "  : tester : 77\n" +
+                  "  <templateV02> # File Close :                 " + path + c.count + "\n");
+  }
+}
+
+TEST_F(File_Basis_test, OpenFailuresAreFatalWithoutPause) {
+  const std::string missing = Path("no/such.txt");
+  struct Case {
+    int mode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {1, " function : 1 file : " + missing + " cannot open  tester : 77"},
+      {4, " function : 4 file : " + missing + " cannot open  tester : 77"},
+      {5, " function : 5 file : " + missing + " cannot open  tester : 77"},
+      {0, " lk_1_Enum_open error  ;  0 tester : 77"},
+      {7, " lk_1_Enum_open error  ;  7 tester : 77"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          Input_at_end();
+          File_Basis file;
+          file.Open(c.mode, missing, "tester", 77, 0);
+        },
+        ::testing::ExitedWithCode(2), Stderr_is("* <templateV02> # " + c.message + "\n"))
+        << c.mode;
+  }
+}
+
+TEST_F(File_Basis_test, ReadingWhatIsNotInputIsFatal) {
+  const std::string out = Path("out.txt");
+  EXPECT_EXIT(
+      {
+        Input_at_end();
+        File_Basis file;
+        std::string text;
+        file.Get_record(text);
+      },
+      ::testing::ExitedWithCode(2), Stderr_is("* <templateV02> #  sw_open_mode がinput ではない　error  ;  0\n"));
+  EXPECT_EXIT(
+      {
+        Input_at_end();
+        File_Basis file;
+        file.Open(File_Basis::kOut_text, out, "tester", 1, 0);
+        std::string text;
+        file.Get_record(text);
+      },
+      ::testing::ExitedWithCode(2), Stderr_is("* <templateV02> #  sw_open_mode がinput ではない　error  ;  3\n"));
+}
+
+TEST_F(File_Basis_test, SeparatorKindsAndRecordEndCounts) {
+  struct Case {
+    int kind;
+    int mode;
+    char written;  // 0: nothing
+    int counted;
+  };
+  // Separator 1 is ',', 2 is a line feed, 3 is ';' and counted only when a line feed.
+  const Case cases[] = {
+      {1, 1, ',', 0}, {2, 1, '\n', 1}, {3, 1, ';', 0}, {4, 1, '\n', 1}, {4, 2, ',', 0},
+      {5, 1, ';', 0}, {5, 2, ',', 0},  {6, 1, 0, 0},   {6, 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Path("sep.txt");
+    File_Basis file;
+    ::testing::internal::CaptureStdout();
+    file.Open(File_Basis::kOut_binary, path, "tester", 1, 0);
+    file.Set_Separate(1, ',');
+    file.Set_Separate(2, '\n');
+    file.Set_Separate(3, ';');
+    EXPECT_EQ(file.Put_Separate(c.kind, c.mode), 0);
+    EXPECT_EQ(file.Get_cnt_out(), c.counted) << c.kind << " " << c.mode;
+    file.Close();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Read(path), c.written ? std::string(1, c.written) : "") << c.kind << " " << c.mode;
+  }
+  EXPECT_EXIT(
+      {
+        Input_at_end();
+        File_Basis file;
+        file.Put_Separate(7, 1);
+      },
+      ::testing::ExitedWithCode(2), Stderr_is("* <templateV02> #  Enum_separate error  ;  7\n"));
+}
+
+TEST_F(File_Basis_test, RecordEndsAreCountedOnlyAfterSetSeparate) {
+  const std::string path = Path("count.txt");
+  File_Basis file;
+  ::testing::internal::CaptureStdout();
+  file.Open(File_Basis::kOut_text, path, "tester", 1, 0);
+  for (int i = 0; i < 3; ++i) file.Put_Separate(2, 1);
+  EXPECT_EQ(file.Get_cnt_out(), 0);
+  file.Set_Separate(1, '\n');
+  file.Put_Separate(1, 1);
+  file.Set_Separate(2, '\n');
+  file.Put_Separate(2, 1);
+  file.Set_Separate(2, '|');
+  file.Put_Separate(2, 1);
+  EXPECT_EQ(file.Get_cnt_out(), 2);
+  EXPECT_EQ(file.Get_char_separate(2), '|');
+  file.Close();
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Read(path), "\n\n\n\n\n|");
+}
+
+TEST_F(File_Basis_test, StreamGivesEmptyTextTheWidthOfOne) {
+  const std::string path = Path("width.txt");
+  {
+    File_Basis file;
+    ::testing::internal::CaptureStdout();
+    file.Open(File_Basis::kOut_text, path, "tester", 1, 0);
+    file.Get_stream() << "";
+    file.Get_stream() << "" << "";
+    file.Get_stream() << 42 << "abc";
+    file.Get_stream_raw() << "";
+    file.Get_stream() << -7;
+    file.Write_bytes(std::string_view("\0\x82\xa0", 3));
+    // The destructor closes and so flushes the file.
+  }
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Read(path), std::string("  42abc-7\0\x82\xa0", 12));
+}
+
+TEST_F(File_Basis_test, ConsoleModeBeforeOpenAndAfterClose) {
+  const std::string path = Path("console.txt");
+  File_Basis file;
+  EXPECT_TRUE(file.Is_console());
+  ::testing::internal::CaptureStdout();
+  file.Get_stream() << "";
+  file.Put_Separate(1, 1);
+  file.Put_Separate(2, 1);
+  file.Open(File_Basis::kOut_text, path, "tester", 1, 0);
+  EXPECT_FALSE(file.Is_console());
+  file.Get_stream() << "in file";
+  file.Close();
+  file.Get_stream() << "after";
+  const std::string console = Mask_line_numbers(::testing::internal::GetCapturedStdout());
+  EXPECT_EQ(console, " \t\n  <templateV02> # File Open :  OUT TEXT      : " + path + "  : tester : 1\n" +
+                         "  <templateV02> # File Close :                 " + path + " cnt_out : 0\nafter");
+  EXPECT_EQ(Read(path), "in file");
+}
+
+TEST_F(File_Basis_test, OutputModesTruncateOrAppend) {
+  const std::string path = Write("modes.txt", "old\n");
+  struct Case {
+    int mode;
+    std::string after;
+  };
+  const Case cases[] = {
+      {File_Basis::kOut_text, "l1\n"},
+      {File_Basis::kAppend_text, "l1\nl1\n"},
+      {File_Basis::kAppend_binary, std::string("l1\nl1\nl1\n")},
+      {File_Basis::kOut_binary, "l1\n"},
+  };
+  for (const Case& c : cases) {
+    File_Basis file;
+    ::testing::internal::CaptureStdout();
+    file.Open(c.mode, path, "tester", 1, 0);
+    file.Get_stream() << "l1";
+    file.Put_Separate(2, 1);
+    file.Close();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Read(path), c.after) << c.mode;
+  }
+}
+
+}  // namespace
