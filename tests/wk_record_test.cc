@@ -78,6 +78,57 @@ TEST(Wk_Record_Set_from_self, PutsTheKeyOfTheSourceIntoThisRecord) {
   EXPECT_EQ(key.data_record, "a b");
 }
 
+// A record carrying the character table of its text.
+Wk_Record Record_with_table(const std::string& text) {
+  Wk_Record record = Record(text);
+  record.Wk_Char_tbl = new T_Array_Save<Wk_Char>(text.empty() ? 1 : static_cast<int>(text.size()),
+                                                 " Wk_Char_tbl old");
+  Wk_Char work;
+  Wk_Char::Set_tbl_from_string(work, 1, text, *record.Wk_Char_tbl);
+  return record;
+}
+
+TEST(Wk_Record_copy, ACopyOwnsACopyOfTheCharacterTable) {
+  auto* source = new Wk_Record(Record_with_table("\x82\xA0" "A"));
+  source->node_mark = 5;
+  source->sw_error = 1;
+  Wk_Record copy(*source);
+  Wk_Record assigned = Record_with_table("xyz");
+  assigned = *source;
+  delete source;  // the copies must not share anything with it
+  for (const Wk_Record* record : {&copy, &assigned}) {
+    EXPECT_EQ(record->data_record, "\x82\xA0" "A");
+    EXPECT_EQ(record->node_mark, 5);
+    EXPECT_EQ(record->sw_error, 1);
+    ASSERT_NE(record->Wk_Char_tbl, nullptr);
+    EXPECT_EQ(record->Wk_Char_tbl->Get_name(), " Wk_Char_tbl ");
+    ASSERT_EQ(record->Wk_Char_tbl->Get_cnt_element(), 3);
+    EXPECT_EQ(record->Wk_Char_tbl->Get_element(1)->data_char, "2\x82\xA0");
+    EXPECT_EQ(record->Wk_Char_tbl->Get_element(2)->data_char, "A");
+  }
+  Wk_Record plain = Record("p");
+  assigned = plain;
+  EXPECT_EQ(assigned.Wk_Char_tbl, nullptr);
+  Wk_Record empty_table(Record_with_table(""));
+  ASSERT_NE(empty_table.Wk_Char_tbl, nullptr);
+  EXPECT_EQ(empty_table.Wk_Char_tbl->Get_cnt_element(), 0);
+}
+
+// A table describes the text it was built from; a record whose text is
+// replaced loses it.
+TEST(Wk_Record_copy, ChangingTheTextDropsTheTable) {
+  Wk_Record replaced = Record_with_table("a\tb");
+  replaced.Char_Replace(2, 0, '.');
+  EXPECT_EQ(replaced.Wk_Char_tbl, nullptr);
+  Wk_Record unchanged = Record_with_table("ab");
+  unchanged.Char_Replace(2, 0, '.');
+  EXPECT_NE(unchanged.Wk_Char_tbl, nullptr);
+  Wk_Record loaded = Record_with_table("ab");
+  File_Basis console;
+  loaded.Set_from_record(1, 1, console, nullptr, 0, 0, 0, "longer text");
+  EXPECT_EQ(loaded.Wk_Char_tbl, nullptr);
+}
+
 TEST(Wk_Record_compare1, ExactOrderOfUnsignedBytes) {
   struct Case {
     std::string left, right;
