@@ -218,17 +218,20 @@ int64_t File_Basis::Count_line_ends() {
       skip_lf = false;
       if (*begin == '\n') ++begin;
     }
-    count += std::count(begin, end, '\n');
-    // A carriage return is a line end of its own unless a line feed follows it.
-    for (const char* cr = begin; (cr = static_cast<const char*>(std::memchr(cr, '\r', end - cr))) != nullptr;) {
-      ++cr;
-      if (cr == end) {
-        ++count;
-        skip_lf = true;
-        break;
-      }
-      if (*cr != '\n') ++count;
+    // A carriage return is a line end of its own unless a line feed follows it;
+    // one branch-free pass over the bytes (the last byte is looked at alone).
+    const std::size_t size = static_cast<std::size_t>(end - begin);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(begin);
+    uint64_t ends = 0;
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+      ends += static_cast<uint64_t>((bytes[i] == '\n') | ((bytes[i] == '\r') & (bytes[i + 1] != '\n')));
     }
+    if (size > 0) {
+      const unsigned char last = bytes[size - 1];
+      if (last == '\n' || last == '\r') ++ends;
+      skip_lf = last == '\r';
+    }
+    count += static_cast<int64_t>(ends);
     buffer_pos = buffer_end;
   }
   input_eof = true;
