@@ -1,5 +1,6 @@
-// Helpers shared by the unit tests: checking the standard error of a child
-// process ended by a fatal diagnostic, and temporary files.
+// Helpers of the container, node and reader tests: the expected standard error
+// of a child ended by a fatal diagnostic (built on tests/fatal_output.h), and
+// temporary files.
 //
 // Death tests run the failing call in a child; in the child, Stdin_closed()
 // makes the operator pause return at once, and Stdout_to_stderr() lets the
@@ -22,13 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fatal_output.h"
+
 // The operator prompt written by the pause.
 inline const std::string kPause_prompt = " 何かkey-inして　enter-keyを押してください : ";
 
-inline void Stdin_closed() {
-  if (std::freopen("/dev/null", "r", stdin) == nullptr) std::abort();
-  std::cin.clear();
-}
+inline void Stdin_closed() { Input_at_end(); }
 
 inline void Stdout_to_stderr() {
   std::cout.flush();
@@ -36,8 +36,16 @@ inline void Stdout_to_stderr() {
   if (dup2(STDERR_FILENO, STDOUT_FILENO) < 0) std::abort();
 }
 
+// The standard error of a fatal diagnostic of `unit` reading `text`, with or
+// without the pause prompt after it.
+inline ::testing::Matcher<const std::string&> Is_fatal(const std::string& unit,
+                                                       const std::string& text, bool pause) {
+  return Stderr_is("* <" + unit + "> # " + text + "\n" + (pause ? kPause_prompt : ""));
+}
+
 // Matches a text against `pattern`, in which every "@LINE@" stands for one or
-// more decimal digits (a source line number) and everything else is literal.
+// more decimal digits and everything else is literal: for the variant layout of
+// the array diagnostics, whose line number stands on a line of its own.
 class Line_pattern_matcher : public ::testing::MatcherInterface<const std::string&> {
  public:
   explicit Line_pattern_matcher(std::string pattern) : pattern(std::move(pattern)) {}
@@ -78,14 +86,6 @@ class Line_pattern_matcher : public ::testing::MatcherInterface<const std::strin
 
 inline ::testing::Matcher<const std::string&> Matches_with_line(const std::string& pattern) {
   return ::testing::Matcher<const std::string&>(new Line_pattern_matcher(pattern));
-}
-
-// The standard error of a fatal diagnostic of `unit` reading `text`, with or
-// without the pause prompt after it.
-inline ::testing::Matcher<const std::string&> Is_fatal(const std::string& unit,
-                                                       const std::string& text, bool pause) {
-  return Matches_with_line("* <" + unit + "> @LINE@ " + text + "\n" +
-                           (pause ? kPause_prompt : ""));
 }
 
 // A fresh empty directory under the test temporary directory.
