@@ -77,6 +77,23 @@ TEST(Fatal, MemoryFailurePausesAndExitsTwo) {
                                              kPrompt));
 }
 
+// Objects with static storage (the warning log among them) still write at the end.
+TEST(Fatal, ExitRunsStaticDestructors) {
+  struct Writes_at_end {
+    ~Writes_at_end() { std::cerr << "written at end\n"; }
+  };
+  EXPECT_EXIT(
+      {
+        Input_at_end();
+        static Writes_at_end log;
+        Fatal diagnostic(kUnit_common, 3);
+        diagnostic << " x";
+        diagnostic.Pause_exit();
+      },
+      ::testing::ExitedWithCode(2),
+      ::testing::Matcher<const std::string&>("* <common1v02> 3  x\n" + kPrompt + "written at end\n"));
+}
+
 // The pause reads exactly one word; the rest of the input stays unread.
 TEST(Pause, ReadsOneWordOfAnyLength) {
   struct Case {
