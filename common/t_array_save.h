@@ -15,6 +15,7 @@ class T_Array_Save : public T_Array<T> {
  public:
   T_Array_Save(int limit_array, const std::string& name) : T_Array<T>(limit_array, name) {}
   ~T_Array_Save() override {
+    if (sw_own_elements != 1) return;
     for (int k = 0; k < this->limit_array; ++k) delete this->items[k].p_element;
   }
 

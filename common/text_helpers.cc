@@ -1,6 +1,8 @@
 #include "common/text_helpers.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "platform/lead_byte.h"
 
@@ -27,6 +29,9 @@ int Get_word(const std::string& text, int& position, char separator, std::string
 }
 
 int Is_file_exist(const std::string& name) {
+  // A directory can be opened as a stream here, but it is no file to read.
+  std::error_code error;
+  if (std::filesystem::is_directory(name, error)) return 2;
   std::ifstream file(name);
   return file.is_open() ? 1 : 2;
 }

@@ -102,6 +102,7 @@ TEST(Is_file_exist, TellsWhetherTheFileCanBeOpenedForReading) {
   EXPECT_EQ(Is_file_exist(dir + "/empty.dat"), 1);
   EXPECT_EQ(Is_file_exist(dir + "/missing.dat"), 2);
   EXPECT_EQ(Is_file_exist(""), 2);
+  EXPECT_EQ(Is_file_exist(dir), 2);  // a directory is no file
 }
 
 }  // namespace
