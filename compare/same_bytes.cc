@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;
+// Reads of up to 64 KiB come from the system cache much faster than larger ones.
+constexpr std::size_t kChunk = 64 * 1024;
 
 struct File_closer {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -27,6 +28,8 @@ bool Have_same_bytes(const std::string& name_a, const std::string& name_b) {
   File_handle a(std::fopen(name_a.c_str(), "rb"));
   File_handle b(std::fopen(name_b.c_str(), "rb"));
   if (!a || !b) return false;
+  std::setvbuf(a.get(), nullptr, _IONBF, 0);
+  std::setvbuf(b.get(), nullptr, _IONBF, 0);
   std::unique_ptr<char[]> buffer_a(new char[kChunk]);
   std::unique_ptr<char[]> buffer_b(new char[kChunk]);
   for (;;) {

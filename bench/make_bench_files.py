@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Writes the file pairs of the comparison benchmarks into a directory.
+
+  make_bench_files.py DIR [--lines N]
+
+DIR/sed_old.txt, sed_new.txt   N lines (default 1,000,000) of about 80 bytes; 1% of
+                               the lines changed, inserted or deleted in the new file
+DIR/same_old.txt, same_new.txt N identical lines
+DIR/pos_old.txt, pos_new.txt   N/5 lines; 10% of them differ in a few characters
+DIR/bin_old.dat, bin_new.dat   100 MB (N * 100 bytes) of 100-byte records; 1% of the
+                               records changed in a few bytes
+
+The content is fixed by a seed, so every run writes the same bytes.
+"""
+import argparse
+import os
+import random
+
+WORDS = ("alpha beta gamma delta epsilon zeta theta kappa lambda sigma omega "
+         "record field value total amount customer order item price date").split()
+
+
+def line(rng, number):
+    text = "%08d " % number
+    while len(text) < 76:
+        text += rng.choice(WORDS) + " "
+    return text[:79]
+
+
+def changed(rng, text, count):
+    chars = list(text)
+    for _ in range(count):
+        chars[rng.randrange(9, len(chars))] = rng.choice("ABCDEFGHIJKLMNOPQRSTUVWXYZ")
+    return "".join(chars)
+
+
+def write_lines(path, lines):
+    with open(path, "w", newline="\n") as out:
+        out.write("\n".join(lines))
+        out.write("\n")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("dir")
+    parser.add_argument("--lines", type=int, default=1_000_000)
+    args = parser.parse_args()
+    os.makedirs(args.dir, exist_ok=True)
+    rng = random.Random(20261222)
+    n = args.lines
+
+    old = [line(rng, i) for i in range(n)]
+    new = []
+    for i, text in enumerate(old):
+        r = rng.random()
+        if r < 0.0034:
+            new.append(changed(rng, text, 3))
+        elif r < 0.0067:
+            new.append(text)
+            new.append(line(rng, n + i))
+        elif r < 0.01:
+            continue
+        else:
+            new.append(text)
+    write_lines(os.path.join(args.dir, "sed_old.txt"), old)
+    write_lines(os.path.join(args.dir, "sed_new.txt"), new)
+    write_lines(os.path.join(args.dir, "same_old.txt"), old)
+    write_lines(os.path.join(args.dir, "same_new.txt"), old)
+
+    pos_old = old[: n // 5]
+    pos_new = [changed(rng, t, 3) if rng.random() < 0.10 else t for t in pos_old]
+    write_lines(os.path.join(args.dir, "pos_old.txt"), pos_old)
+    write_lines(os.path.join(args.dir, "pos_new.txt"), pos_new)
+
+    blob = bytearray(rng.randbytes(n * 100))
+    with open(os.path.join(args.dir, "bin_old.dat"), "wb") as out:
+        out.write(blob)
+    for record in range(n):
+        if rng.random() < 0.01:
+            for _ in range(3):
+                blob[record * 100 + rng.randrange(100)] = rng.randrange(256)
+    with open(os.path.join(args.dir, "bin_new.dat"), "wb") as out:
+        out.write(blob)
+
+
+if __name__ == "__main__":
+    main()
