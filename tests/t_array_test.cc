@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 
 #include <climits>
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -346,6 +348,31 @@ TEST(T_Array_DeathTest, WindowOutsideTheBaseEndsWithMinusOneWithoutPause) {
         },
         ::testing::ExitedWithCode(255), Is_fatal("temparray2", c.message, false));
   }
+}
+
+// An element whose copies can never be allocated.
+class Unallocatable final : public Node_Basis {
+ public:
+  Unallocatable() { C_Init(); }
+  void C_Init() override {}
+  void C_End() override {}
+  static void* operator new(std::size_t, const std::nothrow_t&) noexcept { return nullptr; }
+  char payload[24] = {};
+};
+
+TEST(T_Array_DeathTest, CopyThatCannotBeAllocatedIsAMemoryFailure) {
+  EXPECT_EXIT(
+      {
+        Stdin_closed();
+        Unallocatable element;
+        T_Array<Unallocatable> source(2, "source");
+        source.Put_element(1, &element, 1);
+        T_Array_Save<Unallocatable> copy(2, "COPY");
+        copy.Copy_from(source);
+      },
+      ::testing::ExitedWithCode(2),
+      Is_fatal("temparray2",
+               "  memory get error  ; size : " + std::to_string(sizeof(Unallocatable)), true));
 }
 
 TEST(T_Array_DeathTest, PrintTypeOtherThanOneIsFatal) {

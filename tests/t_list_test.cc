@@ -1,5 +1,7 @@
 #include "common/t_list.h"
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,6 +293,29 @@ TEST_F(T_List_print, HandsOrdinalListTagAndPassThroughArgumentsToEachElement) {
   Print(list, 101, 1, nullptr, 0);
   EXPECT_EQ(Counted::printed, (std::vector<Call>{{"element", 1, 1, &list, nullptr, 1, 10},
                                                  {"element", 1, 2, &list, nullptr, 7, 20}}));
+}
+
+// An element whose copies can never be allocated.
+class Unallocatable final : public Node_Basis {
+ public:
+  Unallocatable() { C_Init(); }
+  void C_Init() override {}
+  void C_End() override {}
+  static void* operator new(std::size_t, const std::nothrow_t&) noexcept { return nullptr; }
+  char payload[40] = {};
+};
+
+using T_List_Save_DeathTest = ::testing::Test;
+
+TEST(T_List_Save_DeathTest, CopyThatCannotBeAllocatedIsAMemoryFailure) {
+  const std::string fatal = "  memory get error  ; size : " + std::to_string(sizeof(Unallocatable));
+  EXPECT_EXIT(
+      {
+        Stdin_closed();
+        T_List_Save<Unallocatable> list;
+        list.Add_copy(Unallocatable());
+      },
+      ::testing::ExitedWithCode(2), Is_fatal("templateV02", fatal, true));
 }
 
 }  // namespace
