@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Whole-tool figures: vergla on generated file pairs, each measured side by
+# side with a standard tool on the same pair in the same run.
+#
+#   bench/end_to_end.sh            (VERGLA_BINARY=<path> to use a built binary;
+#                                   VERGLA_BENCH_LINES=<n> for smaller files)
+#
+# Prints only "figure-name: value unit" lines. Wall times are seconds; peak
+# memory is the largest resident set of the measured process.
+set -euo pipefail
+
+bench_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source_dir="$(dirname "${bench_dir}")"
+lines="${VERGLA_BENCH_LINES:-1000000}"
+
+binary="${VERGLA_BINARY:-}"
+if [[ -z "${binary}" ]]; then
+  build_dir="${source_dir}/build-bench"
+  cmake -S "${source_dir}" -B "${build_dir}" -DCMAKE_BUILD_TYPE=Release > /dev/null
+  cmake --build "${build_dir}" --target vergla -j4 > /dev/null
+  binary="${build_dir}/entry/vergla"
+fi
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/vergla_bench_XXXXXX")"
+trap 'rm -rf "${scratch}"' EXIT
+python3 "${bench_dir}/make_bench_files.py" "${scratch}/data" --lines "${lines}"
+
+# measure <output file or -> <command...>: runs the command (standard input
+# empty) and sets wall (seconds) and peak (kilobytes). Exit codes 0 and 1 are
+# success (diff and cmp answer 1 for "different").
+measure() {
+  local output="$1" result
+  shift
+  result="$(python3 - "${output}" "$@" <<'PY'
+import resource, subprocess, sys, time
+out = sys.argv[1]
+sink = subprocess.DEVNULL if out == "-" else open(out, "wb")
+start = time.perf_counter()
+code = subprocess.call(sys.argv[2:], stdin=subprocess.DEVNULL, stdout=sink,
+                       stderr=subprocess.DEVNULL)
+wall = time.perf_counter() - start
+if code not in (0, 1):
+    sys.exit("exit code %d from %s" % (code, sys.argv[2]))
+print("%.3f %d" % (wall, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss))
+PY
+  )"
+  read -r wall peak <<< "${result}"
+}
+
+# run_vergla <name> <compare-list block>: runs vergla in its own folder.
+run_vergla() {
+  local dir="${scratch}/$1"
+  mkdir -p "${dir}"
+  printf 'NAME_FILE_COMPARE\tlist.txt\nNAME_FILE_OUTPUT_COMPARE\tR\nFILE_INFO1_WARNING_FILE\tw.txt\n' \
+    > "${dir}/envdef2.dat"
+  printf '%b' "$2" > "${dir}/list.txt"
+  pushd "${dir}" > /dev/null
+  measure - "${binary}"
+  popd > /dev/null
+  # A run that did not write its result file measured nothing.
+  ls "${dir}"/R1*.dat > /dev/null
+}
+
+figure() { printf '%s: %s %s\n' "$1" "$2" "$3"; }
+ratio() { python3 -c "import sys; print('%.3f' % (float(sys.argv[1]) / float(sys.argv[2])))" "$1" "$2"; }
+mb() { python3 -c "import sys; print('%.1f' % (int(sys.argv[1]) / 1024))" "$1"; }
+
+data="${scratch}/data"
+# The xdg-open of the host must not start anything.
+mkdir -p "${scratch}/bin"
+printf '#!/bin/sh\nexit 0\n' > "${scratch}/bin/xdg-open"
+chmod +x "${scratch}/bin/xdg-open"
+export PATH="${scratch}/bin:${PATH}"
+
+# 1. SED comparison of 1,000,000 lines against GNU diff --minimal listing every line.
+run_vergla sed "NAME_FILE_OLD_COMPARE\t${data}/sed_old.txt\nNAME_FILE_NEW_COMPARE\t${data}/sed_new.txt\nSW_KIND_COMPARE_FILE\t3\n/*\n"
+vergla_wall="${wall}" vergla_peak="${peak}"
+measure "${scratch}/diff.out" diff --minimal --unchanged-line-format='  %L' \
+  --old-line-format='- %L' --new-line-format='+ %L' "${data}/sed_old.txt" "${data}/sed_new.txt"
+figure e2e_sed_vergla_wall "${vergla_wall}" s
+figure e2e_sed_diff_minimal_wall "${wall}" s
+figure e2e_sed_vergla_to_diff_ratio "$(ratio "${vergla_wall}" "${wall}")" ratio
+figure e2e_sed_vergla_peak_memory "$(mb "${vergla_peak}")" MB
+figure e2e_sed_diff_minimal_peak_memory "$(mb "${peak}")" MB
+
+# 2. Two identical files against cmp.
+run_vergla same "NAME_FILE_OLD_COMPARE\t${data}/same_old.txt\nNAME_FILE_NEW_COMPARE\t${data}/same_new.txt\nSW_KIND_COMPARE_FILE\t3\n/*\n"
+vergla_wall="${wall}" vergla_peak="${peak}"
+measure - cmp "${data}/same_old.txt" "${data}/same_new.txt"
+figure e2e_identical_vergla_wall "${vergla_wall}" s
+figure e2e_identical_cmp_wall "${wall}" s
+figure e2e_identical_vergla_to_cmp_ratio "$(ratio "${vergla_wall}" "${wall}")" ratio
+figure e2e_identical_vergla_peak_memory "$(mb "${vergla_peak}")" MB
+
+# 3. Positional comparison, 10% of the lines differ: a character-level
+#    comparison of every differing pair.
+run_vergla pos "NAME_FILE_OLD_COMPARE\t${data}/pos_old.txt\nNAME_FILE_NEW_COMPARE\t${data}/pos_new.txt\nSW_KIND_COMPARE_FILE\t1\nSW_KIND_COMPARE_RECORD\t3\n/*\n"
+figure e2e_positional_vergla_wall "${wall}" s
+figure e2e_positional_vergla_peak_memory "$(mb "${peak}")" MB
+
+# 4. Binary files of 100-byte records, compared position by position.
+run_vergla bin "NAME_FILE_OLD_COMPARE\t${data}/bin_old.dat\nNAME_FILE_NEW_COMPARE\t${data}/bin_new.dat\nSW_KIND_COMPARE_FILE\t1\nSW_KIND_COMPARE_RECORD\t3\nSW_BINARY_FILE\t100\n/*\n"
+figure e2e_binary_vergla_wall "${wall}" s
+figure e2e_binary_vergla_peak_memory "$(mb "${peak}")" MB
