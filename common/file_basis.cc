@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kInput_buffer_size = 256 * 1024;
+constexpr std::size_t kInput_buffer_size = 64 * 1024;
 constexpr std::size_t kOutput_buffer_size = 64 * 1024;
 
 // A text line is assembled from chunks of this many characters, and no line may
