@@ -1,6 +1,7 @@
 // Cutting the key out of a record by the key specification.
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -43,14 +44,19 @@ std::string Collapse_spaces(const std::string& text) {
 // k is the position of the k-th separator byte. Trail bytes of double-byte
 // characters are never separators.
 std::vector<int32_t> Separator_positions(const std::string& text, char separator) {
-  std::vector<int32_t> positions{-1};
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (Is_lead_byte(static_cast<unsigned char>(text[i]))) {
-      ++i;
-    } else if (text[i] == separator) {
-      positions.push_back(static_cast<int32_t>(i));
+  std::vector<int32_t> positions;
+  try {
+    positions.push_back(-1);
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (Is_lead_byte(static_cast<unsigned char>(text[i]))) {
+        ++i;
+      } else if (text[i] == separator) {
+        positions.push_back(static_cast<int32_t>(i));
+      }
     }
+  } catch (const std::bad_alloc&) {
+    Memory_failure(kUnit_common, __LINE__, (positions.size() + 1) * sizeof(int32_t));
   }
   return positions;
 }
