@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <new>
 
@@ -68,7 +69,11 @@ void File_Basis::Open(int mode, const std::string& name, const char* unit, int l
     // Line ends are found by the scanner on every platform, so the bytes are
     // read as they stand whatever the mode.
     input.open(name, std::ios::in | std::ios::binary);
-    failed = input.fail();
+    // POSIX lets a directory be opened for reading, where every read then fails;
+    // it cannot be read as a file, so it is refused like an unopenable one.
+    std::error_code error;
+    failed = input.fail() || std::filesystem::is_directory(name, error);
+    if (failed && input.is_open()) input.close();
   } else {
     if (!output_buffer) {
       output_buffer = New_buffer(kOutput_buffer_size);

@@ -244,6 +244,7 @@ TEST_F(File_Basis_test, OpenFailuresAreFatalWithoutPause) {
   };
   const Case cases[] = {
       {1, " function : 1 file : " + missing + " cannot open  tester : 77"},
+      {2, " function : 2 file : " + missing + " cannot open  tester : 77"},
       {4, " function : 4 file : " + missing + " cannot open  tester : 77"},
       {5, " function : 5 file : " + missing + " cannot open  tester : 77"},
       {0, " lk_1_Enum_open error  ;  0 tester : 77"},
@@ -258,6 +259,18 @@ TEST_F(File_Basis_test, OpenFailuresAreFatalWithoutPause) {
         },
         ::testing::ExitedWithCode(2), Stderr_is("* <templateV02> # " + c.message + "\n"))
         << c.mode;
+  }
+  // A directory is not a file to read or write.
+  for (const int mode : {1, 2, 3}) {
+    EXPECT_EXIT(
+        {
+          Input_at_end();
+          File_Basis file;
+          file.Open(mode, dir, "tester", 77, 0);
+        },
+        ::testing::ExitedWithCode(2),
+        Stderr_is("* <templateV02> #  function : " + std::to_string(mode) + " file : " + dir + " cannot open  tester : 77\n"))
+        << mode;
   }
 }
 
