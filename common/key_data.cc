@@ -13,20 +13,14 @@
 
 namespace {
 
-constexpr const char* kKind_sep = "SEP";
-constexpr const char* kKind_pos = "POS";
-constexpr const char* kKind_unmatch = "UNMATCH";
-
-// The five key lines, by their first word.
-enum class Key_line { kKind, kSeparator, kPos_len, kSeppos_len, kSeppos_pos_len, kNone };
-
-Key_line Key_line_of(const std::string& word) {
-  if (word == "KEY_1_Kind_Sep_Pos") return Key_line::kKind;
-  if (word == "KEY_2_Id_Sep") return Key_line::kSeparator;
-  if (word == "KEY_3_Pos_Len") return Key_line::kPos_len;
-  if (word == "KEY_4_SepPos_Len") return Key_line::kSeppos_len;
-  if (word == "KEY_5_SepPos_Pos_Len") return Key_line::kSeppos_pos_len;
-  return Key_line::kNone;
+// The number of the key line that `word` names (1 to 5), or 0 for none.
+int Key_line_number(const std::string& word) {
+  static const char* const kNames[] = {"KEY_1_Kind_Sep_Pos", "KEY_2_Id_Sep", "KEY_3_Pos_Len",
+                                       "KEY_4_SepPos_Len", "KEY_5_SepPos_Pos_Len"};
+  for (int k = 0; k < 5; ++k) {
+    if (word == kNames[k]) return k + 1;
+  }
+  return 0;
 }
 
 // Length of the prefix ("KEY_" and a digit) that orders the key lines.
@@ -95,22 +89,16 @@ int Key_Data::Set_from_record(int function, int record_no, File_Basis& /*file*/,
     prev_id = id;
   }
 
-  switch (Key_line_of(first)) {
-    case Key_line::kKind:
-      Set_kind(words, record, record_no);
-      return 1;
-    case Key_line::kSeparator:
-      Set_separator(words, record, record_no);
-      return 1;
-    case Key_line::kPos_len:
-    case Key_line::kSeppos_len:
-    case Key_line::kSeppos_pos_len:
-      Add_entry(words, record, record_no);
-      return 1;
-    case Key_line::kNone:
-      break;
+  const int key_line = Key_line_number(first);
+  if (key_line == 0) return 2;
+  if (key_line == 1) {
+    Set_kind(words, record, record_no);
+  } else if (key_line == 2) {
+    Set_separator(words, record, record_no);
+  } else {
+    Add_entry(key_line, words, record, record_no);
   }
-  return 2;
+  return 1;
 }
 
 void Key_Data::Set_kind(const std::vector<std::string>& words, const std::string& record,
@@ -175,13 +163,12 @@ bool Key_Data::Read_number(const std::string& word, int32_t minimum, const char*
   return true;
 }
 
-void Key_Data::Add_entry(const std::vector<std::string>& words, const std::string& record,
-                         int record_no) {
-  const Key_line line = Key_line_of(words[0]);
+void Key_Data::Add_entry(int key_line, const std::vector<std::string>& words,
+                         const std::string& record, int record_no) {
   const int slot = cnt_pos_len;
   bool kept = true;
 
-  if (line == Key_line::kPos_len) {
+  if (key_line == 3) {
     if (kind_sep_pos != kKind_pos) {
       Report(__LINE__, " Key種類がPOSでない エラー              (Key種類) ", kind_sep_pos,
              record, record_no);
@@ -191,21 +178,21 @@ void Key_Data::Add_entry(const std::vector<std::string>& words, const std::strin
     Report(__LINE__, " Key種類がSEPでない エラー              (Key種類) ", kind_sep_pos, record,
            record_no);
     // A KEY_4 line keeps its entry under a wrong kind; the error is noted.
-    if (line == Key_line::kSeppos_pos_len) kept = false;
+    if (key_line == 5) kept = false;
   }
 
   std::size_t next_word = 1;
-  if (line == Key_line::kPos_len) {
+  if (key_line == 3) {
     pos_sep[slot] = 0;
   } else {
     kept &= Read_number(words[next_word++], 0, " Key 位置指定 SepPos Not 数字 エラー       (位置) ",
                         " Key 位置指定 SepPos < 0 エラー            (位置) ", pos_sep[slot],
                         record, record_no);
   }
-  if (line == Key_line::kSeppos_len) {
+  if (key_line == 4) {
     pos_col[slot] = 1;
   } else {
-    const char* not_number = line == Key_line::kPos_len
+    const char* not_number = key_line == 3
                                  ? " Key 位置指定 Pos not 数字 エラー          (位置) "
                                  : " Key 位置指定 Pos Not 数字 エラー          (位置) ";
     kept &= Read_number(words[next_word++], 1, not_number,

@@ -31,6 +31,10 @@ class Key_Data final : public Node_Basis {
   static constexpr int32_t kNot_given = -999;
   // What the entry accessors give outside the stored entries.
   static constexpr int32_t kNo_entry = -9;
+  // The key kinds.
+  static constexpr const char* kKind_sep = "SEP";
+  static constexpr const char* kKind_pos = "POS";
+  static constexpr const char* kKind_unmatch = "UNMATCH";
 
   Key_Data();
   Key_Data(const Key_Data&) = default;
@@ -71,7 +75,9 @@ class Key_Data final : public Node_Basis {
   void Set_kind(const std::vector<std::string>& words, const std::string& record, int record_no);
   void Set_separator(const std::vector<std::string>& words, const std::string& record,
                      int record_no);
-  void Add_entry(const std::vector<std::string>& words, const std::string& record, int record_no);
+  // A KEY_3, KEY_4 or KEY_5 line (`key_line` 3, 4 or 5): one new entry.
+  void Add_entry(int key_line, const std::vector<std::string>& words, const std::string& record,
+                 int record_no);
   // Reads a number of at least `minimum` into `value`; otherwise reports the
   // word with the matching message and answers false.
   bool Read_number(const std::string& word, int32_t minimum, const char* not_number,

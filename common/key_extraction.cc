@@ -84,7 +84,7 @@ const char* const kStart_label = "                                        計算
 }  // namespace
 
 void Key_Data::Put_entry_description(int line, int i) const {
-  if (kind_sep_pos == "SEP") {
+  if (kind_sep_pos == kKind_sep) {
     warning_log.Put_Warning(2, kUnit_common, line,
                             " Key 種類 ,区切文字 ,Sep 位置 ,Sepからの位置,長さ",
                             kind_sep_pos + " : " + Separator_text() + " : " +
@@ -113,7 +113,7 @@ int Key_Data::Set_key_from_string(int function, const Wk_Record& source, Wk_Reco
     destination.data_record.clear();
     return 1;
   }
-  if (kind_sep_pos == "UNMATCH") {
+  if (kind_sep_pos == kKind_unmatch) {
     destination.data_record = Collapse_spaces(text);
     return 1;
   }
@@ -128,7 +128,7 @@ int Key_Data::Set_key_from_string(int function, const Wk_Record& source, Wk_Reco
     length[i] = len[i];
   }
 
-  const bool by_separator = kind_sep_pos == "SEP";
+  const bool by_separator = kind_sep_pos == kKind_sep;
   std::vector<int32_t> separators;
   if (by_separator) {
     separators = Separator_positions(text, id_separate);
@@ -155,7 +155,7 @@ int Key_Data::Set_key_from_string(int function, const Wk_Record& source, Wk_Reco
   for (int i = 0; i < cnt_pos_len; ++i) {
     if (length[i] != 0) continue;
     const int64_t next = int64_t{pos_sep[i]} + 1;
-    if (kind_sep_pos != "POS" && next >= 0 && next < static_cast<int64_t>(separators.size())) {
+    if (kind_sep_pos != kKind_pos && next >= 0 && next < static_cast<int64_t>(separators.size())) {
       length[i] = separators[next] - start[i];
     } else {
       length[i] = n - start[i];
