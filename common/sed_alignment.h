@@ -1,0 +1,397 @@
+// Shortest-edit-script alignment of an old and a new sequence: the greedy
+// furthest-reach search over the diagonals of the edit graph, and the trace
+// back of the path it finds into an old-to-new index table.
+//
+// T_Compare aligns records and characters through this engine. The engine sees
+// the two sequences only as their lengths n, m and an equality test
+// equal(x, y) of old element x with new element y; the test is a template
+// parameter so that it inlines into the search loop.
+//
+// The search. Diagonal k holds the points (x, y) with x - y = k. reach[k] is
+// the furthest old position reached on diagonal k; it starts at -|k|, except
+// reach[1] = 0, values that stand in for the diagonals outside the band. Pass d
+// (d edits) visits k = -d, -d + 2, ... up to min(d, n), skipping k < -m and any
+// diagonal whose reach already touches the right (x >= n) or the bottom
+// (y >= m) edge. A visit enters diagonal k from k + 1 (an insertion, move kind
+// 1, x = reach[k + 1]) when reach[k - 1] < reach[k + 1], otherwise from k - 1 (a
+// deletion, move kind 4, x = reach[k - 1] + 1), so a tie passes over an old
+// element first; it then follows the run of equal elements. The first visit
+// that ends at x >= n and y >= m completes the path.
+//
+// The steps. Each visit is a step {x_begin, kind} appended to its diagonal's
+// step list. The trace back walks from the final diagonal; on each diagonal it
+// moves a cursor (kept between searches) toward older steps until one has
+// x_begin <= the current limit, writes that step's run of matches and turns to
+// the diagonal the step came from.
+//
+// The storage. Recording a step for every visit costs about D * D / 2 steps
+// for D edits. The engine records none: a step is a function of the reach
+// values of the neighbouring diagonals after the previous pass (see Step_of).
+// It keeps rows of reach values instead: the row of every pass while the rows
+// are few, then one row every ~2 * sqrt(d) passes; when the trace back needs a
+// pass whose row was not kept, it recomputes the passes after the last kept row
+// in a narrow window of diagonals around the path. Rows live in large blocks.
+// The index table, the aligned-pair count and the completion are the same as
+// with every step recorded; Sed_engine::Search explains why the cursor walk can
+// be shortened.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+struct Sed_result {
+  bool completed = false;  // a path reached (n, m) within the pass bound
+  int32_t pairs = 0;       // aligned pairs written into the table (0 when not completed)
+  int64_t edits = -1;      // the pass that completed the path; -1 when none did
+};
+
+// No bound on the number of passes: the search runs up to pass n + m.
+inline constexpr int64_t kSed_unbounded = -1;
+
+// How many reach rows are kept. Only the memory and the amount of recomputation
+// depend on it, never the result; tests vary it to exercise recomputation.
+struct Sed_tuning {
+  int64_t dense_values = int64_t{1} << 22;  // keep every row until rows hold this many values
+  int32_t min_interval = 16;                // then keep one every max(this, 2 * sqrt(pass)) passes
+};
+
+// Storage of one alignment: the diagonal table, the kept reach rows, the
+// recomputation window and the trace-back cursors. Allocation failures end the
+// process with their diagnostics.
+class Sed_store {
+ public:
+  struct Row {
+    int32_t pass;
+    int32_t lo;  // the row holds the reach of diagonals lo..hi after `pass`
+    int32_t hi;
+    const int32_t* values;  // values[k - lo]
+  };
+
+  Sed_store() = default;
+  Sed_store(const Sed_store&) = delete;
+  Sed_store& operator=(const Sed_store&) = delete;
+  ~Sed_store();
+
+  // Sets up the diagonal table for n old and m new elements, every reach at its
+  // initial value, and forgets the rows of an earlier alignment.
+  void Start(int32_t n, int32_t m, const Sed_tuning& tuning);
+  // Keeps the row of the complete pass `pass` when the schedule asks for it.
+  void After_pass(int32_t pass);
+  // The kept row of `pass`, or null.
+  const Row* Find_row(int32_t pass) const;
+  // For a pass that was not kept: the greatest kept pass below it (-1: the
+  // initial state) and the smallest kept pass above it (`none_above` when
+  // there is none).
+  void Kept_around(int32_t pass, int32_t none_above, int32_t* below, int32_t* above) const;
+  // A window of (passes + 1) rows of `width` values, contents undefined.
+  int32_t* Window(int32_t passes, int32_t width);
+  // Cursors for the diagonals lo..hi, each set to `value`.
+  int32_t* Cursors(int32_t lo, int32_t hi, int32_t value);
+  // Gives back what a large alignment took, keeping small buffers for reuse.
+  void Finish();
+
+  static int32_t Initial_reach(int32_t k) { return k == 1 ? 0 : (k < 0 ? k : -k); }
+
+  int32_t n = 0;
+  int32_t m = 0;
+  int32_t* reach = nullptr;   // reach[k] for k in -(m + 1) .. n + 1
+  int32_t* freeze = nullptr;  // freeze[k]: the pass whose visit left k on an edge
+
+ private:
+  int32_t* Row_space(int64_t count);
+
+  Sed_tuning tuning_;
+  std::unique_ptr<int32_t[]> reach_table_;
+  std::unique_ptr<int32_t[]> freeze_table_;
+  int64_t table_capacity_ = 0;
+  std::vector<std::unique_ptr<int32_t[]>> blocks_;
+  std::vector<int64_t> block_sizes_;
+  int64_t block_used_ = 0;  // values used in the last block
+  std::vector<Row> rows_;
+  int64_t dense_used_ = 0;
+  bool dense_ = true;
+  int32_t next_sparse_ = 0;
+  std::unique_ptr<int32_t[]> window_;
+  int64_t window_capacity_ = 0;
+  std::unique_ptr<int32_t[]> cursors_;
+  int64_t cursor_capacity_ = 0;
+};
+
+// The store used by Sed_align: one per thread, reused from call to call so that
+// the many small alignments of character tables allocate nothing.
+Sed_store& Sed_thread_store();
+
+template <class Equal>
+class Sed_engine {
+ public:
+  Sed_engine(int32_t n, int32_t m, Equal& equal, Sed_store& store)
+      : n_(n), m_(m), equal_(equal), store_(store) {}
+
+  // Runs the passes 0..last_pass; on completion traces the path back into
+  // old_to_new.
+  Sed_result Run(int64_t last_pass, int32_t* old_to_new) {
+    Sed_result result;
+    if (!Search(last_pass)) return result;
+    result.completed = true;
+    result.edits = final_.pass;
+    result.pairs = Trace_back(old_to_new);
+    return result;
+  }
+
+ private:
+  struct Step {
+    int32_t pass;
+    int32_t k;
+    int32_t x_begin;
+    int32_t kind;  // 1 = entered from k + 1, 4 = entered from k - 1
+  };
+
+  static constexpr int32_t kTail = std::numeric_limits<int32_t>::max();
+  static constexpr int32_t kHead = -1;
+
+  // Lowest and highest diagonal of pass d.
+  int32_t Band_lo(int32_t d) const { return d <= m_ ? -d : -m_ + ((d - m_) & 1); }
+  int32_t Band_hi(int32_t d) const { return d <= n_ ? d : n_ - ((d - n_) & 1); }
+
+  // One visit of diagonal k, given the reach values after the previous pass
+  // (before[j - lo] is the reach of diagonal j): false when the diagonal is
+  // skipped, else the step and the new reach.
+  bool Visit(const int32_t* before, int32_t lo, int32_t k, int32_t* x_begin, int32_t* kind,
+             int32_t* x_end) {
+    const int32_t xk = before[k - lo];
+    if (xk >= n_ || xk - k >= m_) return false;
+    const int32_t below = before[k - 1 - lo];
+    const int32_t above = before[k + 1 - lo];
+    int32_t x;
+    if (below < above) {
+      x = above;
+      *kind = 1;
+    } else {
+      x = below + 1;
+      *kind = 4;
+    }
+    *x_begin = x;
+    int32_t y = x - k;
+    while (x < n_ && y < m_ && equal_(x, y)) {
+      ++x;
+      ++y;
+    }
+    *x_end = x;
+    return true;
+  }
+
+  bool Search(int64_t last_pass) {
+    int32_t* reach = store_.reach;
+    const int64_t limit = static_cast<int64_t>(n_) + m_;  // passes 0..n + m
+    const int32_t last = static_cast<int32_t>(
+        last_pass < 0 || last_pass > limit ? limit : last_pass);
+    for (int32_t d = 0; d <= last; ++d) {
+      const int32_t hi = Band_hi(d);
+      for (int32_t k = Band_lo(d); k <= hi; k += 2) {
+        // The search loop proper: reach is read and written in place, which is
+        // what the passes do (a pass reads only diagonals of the other parity).
+        int32_t x_begin, kind, x;
+        if (!Visit(reach, 0, k, &x_begin, &kind, &x)) continue;
+        reach[k] = x;
+        if (x >= n_ || x - k >= m_) {
+          store_.freeze[k] = d;
+          if (x >= n_ && x - k >= m_) {
+            final_ = Step{d, k, x_begin, kind};
+            return true;
+          }
+        }
+      }
+      store_.After_pass(d);
+    }
+    return false;
+  }
+
+  // Reach of diagonal j after the complete pass p.
+  int32_t Reach_after(int32_t p, int32_t j) {
+    if (p < 0) return Sed_store::Initial_reach(j);
+    if (const Sed_store::Row* row = store_.Find_row(p)) {
+      return j < row->lo || j > row->hi ? Sed_store::Initial_reach(j) : row->values[j - row->lo];
+    }
+    if (!(window_valid_ && p > window_base_ && p <= window_last_ &&
+          std::abs(j - window_center_) <= window_radius_ - (p - window_base_))) {
+      Recompute(p, j);
+    }
+    return window_[static_cast<int64_t>(p - window_base_) * window_width_ +
+                   (j - window_center_ + window_radius_)];
+  }
+
+  // Recomputes the passes after the kept row below p, up to the next kept row
+  // (or the completing pass), on a window centred on diagonal j. Window row t
+  // holds the reach after pass base + t for the diagonals center - radius ..
+  // center + radius; it is exact within radius - t of the centre, because a
+  // visit reads only the two neighbouring diagonals. The radius leaves room for
+  // every later query of the trace back in these passes: each step of the path
+  // moves one diagonal and at least one pass back.
+  void Recompute(int32_t p, int32_t j) {
+    int32_t base, above;
+    store_.Kept_around(p, final_.pass, &base, &above);
+    const int32_t passes = above - 1 - base;
+    window_base_ = base;
+    window_last_ = above - 1;
+    window_center_ = j;
+    window_radius_ = 2 * passes + 2;
+    window_width_ = 2 * window_radius_ + 1;
+    window_ = store_.Window(passes, window_width_);
+    window_valid_ = true;
+    const int32_t lo0 = j - window_radius_;
+    for (int32_t i = 0; i < window_width_; ++i) window_[i] = Reach_kept(base, lo0 + i);
+    for (int32_t t = 1; t <= passes; ++t) {
+      const int32_t d = base + t;
+      const int32_t* before = window_ + static_cast<int64_t>(t - 1) * window_width_;
+      int32_t* after = window_ + static_cast<int64_t>(t) * window_width_;
+      std::copy(before, before + window_width_, after);
+      int32_t from = std::max(Band_lo(d), lo0 + t);
+      if (((from - d) & 1) != 0) ++from;
+      const int32_t to = std::min(Band_hi(d), lo0 + window_width_ - 1 - t);
+      for (int32_t k = from; k <= to; k += 2) {
+        int32_t x_begin, kind, x;
+        if (Visit(before, lo0, k, &x_begin, &kind, &x)) after[k - lo0] = x;
+      }
+    }
+  }
+
+  // Reach of diagonal j after a kept pass (or the initial state).
+  int32_t Reach_kept(int32_t p, int32_t j) {
+    if (p < 0) return Sed_store::Initial_reach(j);
+    const Sed_store::Row* row = store_.Find_row(p);
+    return j < row->lo || j > row->hi ? Sed_store::Initial_reach(j) : row->values[j - row->lo];
+  }
+
+  // The step that pass p recorded on diagonal k (k must have been visited in p):
+  // the same choice the search made from the reach values after pass p - 1.
+  Step Step_of(int32_t p, int32_t k) {
+    const int32_t below = Reach_after(p - 1, k - 1);
+    const int32_t above = Reach_after(p - 1, k + 1);
+    if (below < above) return Step{p, k, above, 1};
+    return Step{p, k, below + 1, 4};
+  }
+
+  // The last pass that visited diagonal k (-1 if none). A diagonal is visited
+  // in every pass of its parity from |k| on, until a visit leaves it on an edge
+  // (then the skip rule holds for good, since only a visit changes its reach)
+  // or the search completes; in the completing pass only the diagonals below
+  // the final one were visited.
+  int32_t Last_visit(int32_t k) const {
+    if (k < -m_ || k > n_) return -1;
+    const int32_t x = store_.reach[k];
+    if (x >= n_ || x - k >= m_) return store_.freeze[k];
+    const int32_t d = final_.pass;
+    if (((d - k) & 1) == 0) return k < final_.k ? d : d - 2;
+    return d - 1;
+  }
+
+  // The backward search on diagonal k with `limit`: the cursor steps toward
+  // older steps until one has x_begin <= limit; it stays where the search
+  // stopped. The steps of diagonal k come from the passes |k|, |k| + 2, ...,
+  // Last_visit(k), oldest first.
+  //
+  // `after` is the pass of the step found before (kTail for the first search).
+  // Every step on this diagonal from a pass after `after` has x_begin > limit,
+  // so the cursor walk passes over all of them; the search starts at the newest
+  // step before `after` instead of walking there. Why: reach values never
+  // decrease from pass to pass, and a step's x_begin is
+  // max(reach[k + 1], reach[k - 1] + 1) after the previous pass. If the step
+  // found before came from k - 1 (kind 4) at pass p, with x_begin b, this
+  // search runs on k - 1 with limit b - 1, and a step of k - 1 at a pass
+  // q > p has x_begin >= reach[k] after q - 1 >= reach[k] after p >= b. If it
+  // came from k + 1 (kind 1), the limit is b, and a step of k + 1 at q > p has
+  // x_begin >= reach[k] + 1 after q - 1 >= b + 1. (Reach values never
+  // decrease because a visit starts at or beyond its previous start, since
+  // the neighbours' reach never decreased, and so follows its run at least as
+  // far; a diagonal that is skipped keeps its value.) The found passes thus
+  // fall from search to search, and a cursor left on an earlier-found step
+  // always sits after the new `after`.
+  bool Search_back(int32_t k, int64_t limit, int32_t after, Step* found) {
+    int32_t& cursor = cursors_[k - cursor_lo_];
+    const int32_t first = k < 0 ? -k : k;
+    int32_t p = Last_visit(k);
+    if (cursor != kTail) p = std::min(p, cursor - 2);
+    if (after != kTail) p = std::min(p, after - 1);
+    if (((p - k) & 1) != 0) --p;
+    for (; p >= first; p -= 2) {
+      const Step step = Step_of(p, k);
+      if (step.x_begin <= limit) {
+        cursor = p;
+        *found = step;
+        return true;
+      }
+    }
+    cursor = kHead;
+    return false;
+  }
+
+  int32_t Trace_back(int32_t* old_to_new) {
+    // The trace back moves at most one diagonal per search, and at most d_f
+    // searches find a step, so it stays within the final band plus one.
+    cursor_lo_ = std::max(-(final_.pass + 1), -(m_ + 1));
+    cursors_ = store_.Cursors(cursor_lo_, std::min(final_.pass + 1, n_ + 1), kTail);
+    int32_t pairs = 0;
+    int32_t k = final_.k;
+    int64_t x = static_cast<int64_t>(n_) + m_;  // the first search accepts any step
+    int64_t y = m_;
+    int32_t after = kTail;
+    while (y != 0 && x != 0) {
+      Step step;
+      const bool found = Search_back(k, x, after, &step);
+      x = std::min<int64_t>(x, n_);
+      const int64_t xs = found ? step.x_begin : 0;
+      for (int64_t i = x - 1; i >= std::max<int64_t>(xs, 0); --i) {
+        old_to_new[i] = static_cast<int32_t>(i - k);
+        ++pairs;
+      }
+      x = xs;
+      if (!found) break;
+      if (step.kind == 1) {
+        ++k;
+      } else {
+        --k;
+        --x;
+      }
+      y = x - k;
+      after = step.pass;
+    }
+    return pairs;
+  }
+
+  const int32_t n_;
+  const int32_t m_;
+  Equal& equal_;
+  Sed_store& store_;
+  Step final_{};
+  int32_t* cursors_ = nullptr;
+  int32_t cursor_lo_ = 0;
+  int32_t* window_ = nullptr;
+  bool window_valid_ = false;
+  int32_t window_base_ = 0;
+  int32_t window_last_ = 0;
+  int32_t window_center_ = 0;
+  int32_t window_radius_ = 0;
+  int32_t window_width_ = 0;
+};
+
+// Aligns n old with m new elements (n, m >= 0; equal(x, y) tells whether old
+// element x matches new element y). On completion writes i - k into
+// old_to_new[i] (n entries) for every matched old position and returns the
+// aligned-pair count; other entries are left as they are. With last_pass >= 0
+// the search gives up after that pass (the result is then not completed and
+// the table untouched).
+template <class Equal>
+Sed_result Sed_align(int32_t n, int32_t m, Equal&& equal, int32_t* old_to_new,
+                     int64_t last_pass = kSed_unbounded, const Sed_tuning& tuning = Sed_tuning()) {
+  Sed_store& store = Sed_thread_store();
+  store.Start(n, m, tuning);
+  Sed_engine<std::remove_reference_t<Equal>> engine(n, m, equal, store);
+  const Sed_result result = engine.Run(last_pass, old_to_new);
+  store.Finish();
+  return result;
+}

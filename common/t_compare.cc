@@ -1,0 +1,51 @@
+#include "common/t_compare.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+
+uint64_t Mix(uint64_t h) {
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  h ^= h >> 32;
+  return h;
+}
+
+// Tables up to this many entries stay allocated for the next alignment.
+constexpr std::size_t kKept_entries = std::size_t{1} << 16;
+
+void Release(std::vector<uint64_t>& table) {
+  if (table.capacity() > kKept_entries) std::vector<uint64_t>().swap(table);
+}
+
+}  // namespace
+
+uint64_t Text_hash(const std::string& text) {
+  const char* bytes = text.data();
+  std::size_t size = text.size();
+  uint64_t h = (size + 1) * kMultiplier;
+  while (size >= 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 29;
+    bytes += 8;
+    size -= 8;
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, bytes, size);
+  h = (h ^ tail) * kMultiplier;
+  return Mix(h);
+}
+
+void Text_hash_tables::Release_if_large() {
+  Release(old_side);
+  Release(new_side);
+}
+
+Text_hash_tables& Thread_text_hash_tables() {
+  thread_local Text_hash_tables tables;
+  return tables;
+}

@@ -1,0 +1,287 @@
+// T_Compare: the alignment of an old and a new array into an old-to-new index
+// table, for records (the comparison driver aligns the records of two files or
+// of a line range) and for characters (the record comparisons align the
+// character tables of two records).
+//
+// Elements are compared only through the element type's compare1, which
+// returns 1 (less), 2 (equal) or 3 (greater); two elements are aligned only
+// when it returns 2. Kind 1 compares position by position with
+// compare1(function, other); kind 2 finds a shortest edit script
+// (Sed_align) with compare1(function, other, extra).
+//
+// Index tables are int32 arrays with one entry per position: >= 0 is the
+// aligned position on the other side, -2 the initial fill, -1 an old element
+// found unmatched by the position-by-position comparison. Get_index_table
+// allocates one with new[]; the caller frees it (Free_index_table or delete[]).
+//
+// The class has no data members; its second parameter plays no part.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "common/diagnostics.h"
+#include "common/sed_alignment.h"
+#include "common/t_array.h"
+#include "platform/lead_byte.h"
+
+// Alignment kinds.
+inline constexpr int kSw_simple_compare = 1;
+inline constexpr int kSw_sed_compare = 2;
+inline constexpr int kSw_lcs_compare = 3;
+
+// Results of Compare_Array beyond compare1's 1, 2, 3.
+inline constexpr int kCompare_differ = 4;
+inline constexpr int kCompare_empty = 5;
+inline constexpr int kCompare_over_bound = 6;  // the bounded alignment needs more edits
+
+// sw_translate: 2 turns aligned new positions into positions of the array
+// that owns the new side's slots; 1 leaves them window-relative.
+inline constexpr int kSw_translate_base = 2;
+
+// The text whose byte equality is compare1 function 1 equality, for element
+// types that have one: the alignment then compares a hash first.
+template <class T>
+concept Has_record_text = requires(const T& t) {
+  { t.data_record } -> std::convertible_to<const std::string&>;
+};
+template <class T>
+concept Has_char_text = requires(const T& t) {
+  { t.data_char } -> std::convertible_to<const std::string&>;
+};
+
+template <class T>
+const std::string& Exact_text(const T& element) {
+  if constexpr (Has_record_text<T>) {
+    return element.data_record;
+  } else {
+    return element.data_char;
+  }
+}
+
+// A 64-bit hash of a byte string, eight bytes at a time.
+uint64_t Text_hash(const std::string& text);
+
+// Hash tables of the two sides of an exact alignment, kept per thread so that
+// the alignments of many record pairs reuse them.
+struct Text_hash_tables {
+  std::vector<uint64_t> old_side;
+  std::vector<uint64_t> new_side;
+  // Gives back the memory of a large alignment.
+  void Release_if_large();
+};
+Text_hash_tables& Thread_text_hash_tables();
+
+template <class T, class Int_Node_T>
+class T_Compare {
+ public:
+  // An index table of `count` entries, every entry -2.
+  void Get_index_table(int count, int32_t*& table) {
+    table = count < 0 ? nullptr : new (std::nothrow) int32_t[count > 0 ? count : 1];
+    if (table == nullptr) {
+      (Fatal(kUnit_array, __LINE__) << "  int getmain error  ;  " << " lk_2_limit : " << count)
+          .Pause_exit(kExit_fatal);
+    }
+    for (int i = 0; i < count; ++i) table[i] = -2;
+  }
+  // Frees a table from Get_index_table; null is allowed. The pointer becomes null.
+  void Free_index_table(int32_t*& table) {
+    delete[] table;
+    table = nullptr;
+  }
+
+  // Aligns old_array with new_array (kind 1 or 2) and fills index0_old_to_new
+  // (one entry per old slot). Result: 5 when a side has no element (table
+  // untouched); kind 1: 1, 2 or 3; kind 2: 2 for identical sequences, else 4.
+  int Compare_Array(int kind, int function, T_Array<T>* old_array, T_Array<T>* new_array,
+                    int32_t* index0_old_to_new, int sw_translate, int extra) {
+    return Compare_Array_Bounded(kind, function, old_array, new_array, index0_old_to_new,
+                                 sw_translate, extra, -1, nullptr);
+  }
+
+  // Compare_Array with two additions: for kind 2 with max_edits >= 0 the
+  // alignment gives up when its path needs more than max_edits edits and
+  // returns 6 (the table content is then undefined); and *aligned_pairs, when
+  // given, receives the number of aligned pairs (kind 2; 0 otherwise). Within
+  // the bound, result and table are those of the unbounded call.
+  int Compare_Array_Bounded(int kind, int function, T_Array<T>* old_array,
+                            T_Array<T>* new_array, int32_t* index0_old_to_new, int sw_translate,
+                            int extra, int max_edits, int32_t* aligned_pairs) {
+    if (aligned_pairs != nullptr) *aligned_pairs = 0;
+    if (old_array->Get_cnt_element() <= 0 || new_array->Get_cnt_element() <= 0) {
+      return kCompare_empty;
+    }
+    int result;
+    switch (kind) {
+      case kSw_simple_compare:
+        result = Simple_compare(function, *old_array, *new_array, index0_old_to_new);
+        break;
+      case kSw_sed_compare:
+        result = Sed_compare(function, *old_array, *new_array, index0_old_to_new, extra, max_edits,
+                             aligned_pairs);
+        if (result == kCompare_over_bound) return result;
+        break;
+      case kSw_lcs_compare:
+        (Fatal(kUnit_array, __LINE__) << "  SW_LCS_COMPARE mode 未対応  ;  ")
+            .Exit(kExit_structure);
+      default:
+        (Fatal(kUnit_array, __LINE__) << "  lk_1_function error  ;  " << kind)
+            .Exit(kExit_structure);
+    }
+    if (sw_translate == kSw_translate_base) {
+      const int32_t shift = new_array->Get_index1_begin() - 1;
+      const int count = old_array->Get_cnt_element();
+      for (int i = 0; i < count; ++i) {
+        if (index0_old_to_new[i] >= 0) index0_old_to_new[i] += shift;
+      }
+    }
+    return result;
+  }
+
+  // Fills new_to_old (prefilled by Get_index_table) with the inverse of the
+  // first count_old entries of old_to_new. An entry at or beyond limit_new is
+  // fatal.
+  void Make_index_new_to_old(int count_old, int limit_new, const int32_t* old_to_new,
+                             int32_t* new_to_old) {
+    for (int i = 0; i < count_old; ++i) {
+      const int32_t v = old_to_new[i];
+      if (v < 0) continue;
+      if (v >= limit_new) {
+        Fatal::Raw() << " wkl_temp                   : " << v << '\n'
+                     << " lk_3_limit_new : " << limit_new << '\n';
+        (Fatal(kUnit_array, __LINE__) << " wkl_temp  >=  lk_3_limit_new   error    ")
+            .Pause_exit(kExit_fatal);
+      }
+      new_to_old[v] = i;
+    }
+  }
+
+  // Counts entries of `table` (one per byte of `text`): mode 1 the unaligned
+  // characters (a double-byte character counts once), mode 2 the unaligned
+  // bytes, mode 3 the aligned characters. A lead byte at the very end has no
+  // trail byte and counts alone.
+  int Count_index_table(int mode, const int32_t* table, const std::string& text) {
+    if (mode < 1 || mode > 3) {
+      (Fatal(kUnit_array, __LINE__) << "  lk_1_function error  ;  " << mode)
+          .Exit(kExit_structure);
+    }
+    const std::size_t size = text.size();
+    int count = 0;
+    std::size_t i = 0;
+    while (i < size) {
+      const bool counted = mode == 3 ? table[i] >= 0 : table[i] < 0;
+      if (!counted) {
+        ++i;
+        continue;
+      }
+      ++count;
+      const bool whole_character =
+          mode != 2 && Is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < size;
+      i += whole_character ? 2 : 1;
+    }
+    return count;
+  }
+
+ private:
+  static int Simple_compare(int function, T_Array<T>& old_array, T_Array<T>& new_array,
+                            int32_t* table) {
+    const int old_last = old_array.Get_index_last();
+    const int new_last = new_array.Get_index_last();
+    if (&old_array == &new_array) {
+      for (int i = 0; i <= old_last; ++i) table[i] = i;
+      return 2;
+    }
+    int pending = 0;
+    for (int i = 0; i <= old_last && i <= new_last; ++i) {
+      T* p = old_array.Get_element(i);
+      T* q = new_array.Get_element(i);
+      int d;
+      if (p == nullptr || q == nullptr) {
+        d = p == nullptr ? (q == nullptr ? 2 : 1) : 3;
+      } else {
+        d = p->compare1(function, *q);
+      }
+      if (d == 2) {
+        table[i] = i;
+      } else {
+        table[i] = -1;
+        if (pending == 0) pending = d;
+      }
+    }
+    if (pending != 0) return pending;
+    return old_last < new_last ? 1 : (old_last > new_last ? 3 : 2);
+  }
+
+  static int Sed_compare(int function, T_Array<T>& old_array, T_Array<T>& new_array,
+                         int32_t* table, int extra, int max_edits, int32_t* aligned_pairs) {
+    const int32_t n = old_array.Get_cnt_element();
+    const int32_t m = new_array.Get_cnt_element();
+    const typename T_Array<T>::Slot* old_items = old_array.Get_items();
+    const typename T_Array<T>::Slot* new_items = new_array.Get_items();
+    const int64_t last_pass = max_edits < 0 ? kSed_unbounded : max_edits;
+    Sed_result outcome;
+    bool hashed = false;
+    if constexpr (Has_record_text<T> || Has_char_text<T>) {
+      if (function == 1 && Dense(old_items, n) && Dense(new_items, m)) {
+        outcome = Exact_sed(old_items, n, new_items, m, table, last_pass);
+        hashed = true;
+      }
+    }
+    if (!hashed) {
+      // Both arrays are dense in practice; an empty slot matches nothing.
+      auto equal = [&](int32_t x, int32_t y) {
+        T* p = old_items[x].p_element;
+        T* q = new_items[y].p_element;
+        return p != nullptr && q != nullptr && p->compare1(function, *q, extra) == 2;
+      };
+      outcome = Sed_align(n, m, equal, table, last_pass);
+    }
+    if (!outcome.completed && last_pass >= 0) return kCompare_over_bound;
+    if (aligned_pairs != nullptr) *aligned_pairs = outcome.pairs;
+    const bool same = old_array.Get_index_last() == new_array.Get_index_last() &&
+                      outcome.pairs == old_array.Get_index_last() + 1;
+    return same ? 2 : kCompare_differ;
+  }
+
+  static bool Dense(const typename T_Array<T>::Slot* items, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+      if (items[i].p_element == nullptr) return false;
+    }
+    return true;
+  }
+
+  // Function 1 is byte equality of the element's text for records and
+  // characters, so a hash of each text decides most comparisons with one
+  // integer compare; equal hashes are confirmed on the texts, which keeps the
+  // answer exactly compare1's.
+  static Sed_result Exact_sed(const typename T_Array<T>::Slot* old_items, int32_t n,
+                              const typename T_Array<T>::Slot* new_items, int32_t m,
+                              int32_t* table, int64_t last_pass) {
+    Text_hash_tables& hashes = Thread_text_hash_tables();
+    Fill_hashes(old_items, n, hashes.old_side);
+    Fill_hashes(new_items, m, hashes.new_side);
+    const uint64_t* old_hash = hashes.old_side.data();
+    const uint64_t* new_hash = hashes.new_side.data();
+    auto equal = [&](int32_t x, int32_t y) {
+      return old_hash[x] == new_hash[y] &&
+             Exact_text(*old_items[x].p_element) == Exact_text(*new_items[y].p_element);
+    };
+    const Sed_result outcome = Sed_align(n, m, equal, table, last_pass);
+    hashes.Release_if_large();
+    return outcome;
+  }
+
+  static void Fill_hashes(const typename T_Array<T>::Slot* items, int32_t count,
+                          std::vector<uint64_t>& hashes) {
+    try {
+      hashes.resize(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+      Memory_failure(kUnit_array, __LINE__, static_cast<std::size_t>(count) * sizeof(uint64_t));
+    }
+    for (int32_t i = 0; i < count; ++i) hashes[i] = Text_hash(Exact_text(*items[i].p_element));
+  }
+};
