@@ -1,0 +1,232 @@
+// The header of a result file and the entry of a block in the summary list.
+//
+// Both are the same block of lines (Put_Header); the result file adds the
+// column heads of the record lines and their legend, the summary entry a
+// closing rule. Every item goes through the record file's stream with its
+// minimum width of one, so an empty text shows as a single space.
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "common/diagnostics.h"
+#include "common/file_basis.h"
+#include "compare/compare_sub.h"
+#include "platform/clock.h"
+
+namespace {
+
+// An item written without the minimum width (an empty one writes nothing).
+struct Bare {
+  const char* text;
+};
+
+// One line of the header: items separated by the field separator, closed by
+// the end of record.
+class Header_line {
+ public:
+  explicit Header_line(File_Basis& file) : file_(file) {}
+
+  template <class T>
+  Header_line& operator<<(const T& item) {
+    Separate();
+    file_.Get_stream() << item;
+    return *this;
+  }
+  Header_line& operator<<(Bare item) {
+    Separate();
+    file_.Get_stream_raw() << item.text;
+    return *this;
+  }
+  void End() { file_.Put_Separate(2, 1); }
+
+ private:
+  void Separate() {
+    if (started_) file_.Put_Separate(1, 1);
+    started_ = true;
+  }
+
+  File_Basis& file_;
+  bool started_ = false;
+};
+
+const char kStars[] = "*****";
+
+const char* Kind_name(int32_t kind) {
+  switch (kind) {
+    case 1: return "SW_SIMPLE_COMPARE";
+    case 2: return "SW_SED_COMPARE";
+    default: return "SW_LCS_COMPARE";
+  }
+}
+
+bool Is_named_kind(int32_t kind) { return kind >= 1 && kind <= 3; }
+
+}  // namespace
+
+void Compare_Sub::Print1(int function, File_Basis& file, int number, const void* /*list*/,
+                         void* p, int /*tag*/, int /*c*/) {
+  if (function == 3) {
+    const int count_old =
+        p_Wk_Record_tbl_old_x_virtual ? p_Wk_Record_tbl_old_x_virtual->Get_cnt_element() : 0;
+    const int count_new =
+        p_Wk_Record_tbl_new_y_virtual ? p_Wk_Record_tbl_new_y_virtual->Get_cnt_element() : 0;
+    Put_Header(3, file, number, static_cast<Range_Old_New_Compare*>(p), count_old, count_new);
+    file.Set_Separate(1, '\t');
+    (Header_line(file) << "").End();
+    Header_line heads(file);
+    heads << "識別" << "新unmatch cnt " << "旧unmatch cnt" << "番号" << "--- 新ﾌｧｨﾙ data   -----"
+          << "番号" << "--- 旧ﾌｧｲﾙ data   -----" << "新ﾌｧｨﾙ ﾏｯﾁ部分" << "旧ﾌｧｲﾙ ﾏｯﾁ部分";
+    if (sw_binary_file == 1 || sw_hex_print == 1) {
+      heads << " --- 新ﾌｧｨﾙ data upper hex  " << " --- 新ﾌｧｨﾙ data lower hex  "
+            << " --- 旧ﾌｧｨﾙ data upper hex  " << " --- 旧ﾌｧｨﾙ data lower hex  "
+            << " --- 新ﾌｧｨﾙ hex ﾏｯﾁ部分" << " --- 旧ﾌｧｨﾙ hex ﾏｯﾁ部分";
+    } else {
+      for (int k = 0; k < 6; ++k) heads << Bare{""};
+    }
+    heads << "新ﾌｧｨﾙ ｱﾝﾏｯﾁ部分" << "旧ﾌｧｲﾙ ｱﾝﾏｯﾁ部分" << "";
+    heads.End();
+    (Header_line(file)
+     << "<< 識別 0 : unmatch , 10 : match ,11 : key match , 12 : simple macth 20 : unmatch>>")
+        .End();
+    return;
+  }
+  if (function == 1) {
+    Put_Header(1, file, number, nullptr, 0, 0);
+    file.Get_stream() << std::string(90, '=');
+    file.Put_Separate(2, 1);
+    file.Get_stream() << "";
+    file.Put_Separate(3, 1);
+    return;
+  }
+  (Fatal(kUnit_compare, __LINE__) << "  Compare_Sub print1 no error   " << " lk_1_function : "
+                                  << function)
+      .Pause_exit();
+}
+
+void Compare_Sub::Put_Header(int function, File_Basis& file, int number,
+                             Range_Old_New_Compare* range, int count_old, int count_new) {
+  const bool list_form = function == 1 && list_range.Get_cnt() > 1;
+  file.Set_Separate(1, ' ');
+
+  std::string verdict = result_text;
+  if (sw_error == 1 || key_data.sw_error == 1) {
+    verdict = " パラメータ　エラー ";
+  } else if (list_form) {
+    verdict = kStars;
+  }
+  (Header_line(file) << "==========================   回目 " << number << verdict).End();
+  (Header_line(file) << " ").End();
+  (Header_line(file) << Local_date_time_text(" %c ")).End();
+
+  Header_line line_new(file);
+  line_new << " --- 新ﾌｧｨﾙ名           : " << name_file_new << " ﾚｺｰﾄﾞ件数  : " << cnt_file_new;
+  if (count_new != 0 && !list_form) line_new << " (" << count_new << ")";
+  line_new << " ";
+  line_new.End();
+  Header_line line_old(file);
+  line_old << " --- 旧ﾌｧｲﾙ名           : " << name_file_old << " ﾚｺｰﾄﾞ件数  : " << cnt_file_old;
+  if (count_old != 0 && !list_form) line_old << " (" << count_old << ")";
+  line_old << " ";
+  line_old.End();
+
+  if (sw_binary_file == 1) {
+    (Header_line(file) << " --- Binary Record Size : " << limit_size_record).End();
+  }
+  if (list_form) {
+    (Header_line(file) << "    Key単位　ﾏｯﾁ件数　  : " << kStars << " ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 : "
+                       << kStars)
+        .End();
+    (Header_line(file) << "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   : " << kStars << " 旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  : "
+                       << kStars)
+        .End();
+  } else {
+    (Header_line(file) << "    Key単位　ﾏｯﾁ件数　  : " << cnt_match_key << " ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 : "
+                       << cnt_match_all)
+        .End();
+    (Header_line(file) << "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   : " << cnt_unmatch_new
+                       << " 旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  : " << cnt_unmatch_old)
+        .End();
+  }
+
+  // The unmatched ranges exist only while a comparison runs; the summary list
+  // never shows them.
+  const auto unmatch_text = [&](T_List_Save<Int_Pair>* list) {
+    if (function == 1 || list == nullptr) return std::string(kStars);
+    std::string text;
+    list->Sort(1);
+    Put_Unmatch_List(*list, text);
+    return text;
+  };
+  (Header_line(file) << "    新ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ : "
+                     << unmatch_text(p_Int_Pair_list_unmatch_new_y))
+      .End();
+  (Header_line(file) << "    旧ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ : "
+                     << unmatch_text(p_Int_Pair_list_unmatch_old_x))
+      .End();
+
+  if (Is_named_kind(sw_kind_compare_file)) {
+    (Header_line(file) << "    ｺﾝﾍﾟｱｰ 種類 ファイル: " << "sw_kind_compare_file" << " : "
+                       << Kind_name(sw_kind_compare_file))
+        .End();
+  }
+  if (Is_named_kind(sw_kind_compare_record)) {
+    (Header_line(file) << "    ｺﾝﾍﾟｱｰ 種類　ﾚｺｰﾄﾞ　: " << "sw_kind_compare_record" << " : "
+                       << Kind_name(sw_kind_compare_record))
+        .End();
+  }
+  (Header_line(file) << "    表示不可文字置換　  : " << char_replace).End();
+  if (sw_byte_multi == 1) {
+    (Header_line(file) << "    漢字１文字1でカウント  : " << "sw_byte_multi" << " : " << "SW_YES")
+        .End();
+  } else if (sw_byte_multi == 2) {
+    (Header_line(file) << "    漢字１文字2でカウント  : " << "sw_byte_multi" << " : " << "SW_NO")
+        .End();
+  }
+  if (sw_hex_print == 1) {
+    (Header_line(file) << "    Hex Print              : " << "sw_hex_print" << " : " << "SW_YES")
+        .End();
+  }
+  const long long seconds = static_cast<long long>(std::difftime(time_end, time_start));
+  (Header_line(file) << "    処理時間            : " << seconds).End();
+
+  Header_line range_new(file);
+  Header_line range_old(file);
+  if (range != nullptr) {
+    range_new << "         --- 範囲指定　: 新　位置　" << range->Get_pos_new(1) << " 　長さ "
+              << range->Get_len_new(999, 0) << "";
+    range_new.End();
+    range_old << "                       : 旧　位置　" << range->Get_pos_old(1) << " 　長さ "
+              << range->Get_len_old(999, 0) << "";
+    range_old.End();
+  } else {
+    range_new << "         --- 範囲指定　: 新　位置-長さ　";
+    for (auto* r = list_range.Get_first(); r != nullptr; r = list_range.Get_next()) {
+      range_new << " (" << r->Get_pos_new(1) << "-" << r->Get_len_new(999, 0) << ")";
+    }
+    range_new << "";
+    range_new.End();
+    range_old << "                       : 旧　位置-長さ　";
+    for (auto* r = list_range.Get_first(); r != nullptr; r = list_range.Get_next()) {
+      range_old << " (" << r->Get_pos_old(1) << "-" << r->Get_len_old(999, 0) << ")";
+    }
+    range_old << "";
+    range_old.End();
+  }
+
+  key_data.Print1(1, file);
+}
+
+void Compare_Sub::Put_Unmatch_List(T_List_Save<Int_Pair>& list, std::string& text) {
+  text.clear();
+  const auto* tail = list.Get_tail_node();
+  for (auto* node = list.Get_head_node()->p_next; node != tail; node = node->p_next) {
+    const Int_Pair& pair = *node->p_element;
+    text += '{';
+    text += std::to_string(pair.Get_pos0() + 1);
+    text += '-';
+    text += std::to_string(pair.Get_len());
+    text += "} ";
+    text += std::to_string(node->tag);
+    text += "件 / ";
+  }
+}

@@ -1,0 +1,197 @@
+// The body of a result file: one line per aligned record pair or unpaired
+// record, in file order, or the all-match box.
+//
+// Put_Result walks the old records with two cursors and counts the outcomes;
+// Put_Result22 writes one tab-separated line of 17 columns. A pair that
+// differs gets its matched and unmatched parts from the character-level
+// comparison.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/diagnostics.h"
+#include "common/file_basis.h"
+#include "compare/compare_sub.h"
+#include "compare/record_line_writer.h"
+
+namespace {
+
+// What one line needs besides its arguments: the line buffer and a record to
+// hold a printable copy of a record text. Kept between lines so that writing a
+// line allocates nothing once the buffers have grown.
+struct Line_scratch {
+  Record_line_writer line;
+  Wk_Record copy_old;
+  Wk_Record copy_new;
+};
+
+Line_scratch& Scratch() {
+  static Line_scratch scratch;
+  return scratch;
+}
+
+bool Is_all_printable(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u <= 0x7E;
+  });
+}
+
+// The record's text with every byte that cannot be shown replaced; the record
+// itself is never changed. Texts of printable bytes only are used as they are.
+std::string_view Printable(const Wk_Record* record, int mode, char replacement, Wk_Record& copy) {
+  if (record == nullptr) return {};
+  if (Is_all_printable(record->data_record)) return record->data_record;
+  copy.data_record = record->data_record;
+  copy.Char_Replace(mode, '\0', replacement);
+  return copy.data_record;
+}
+
+// The record's number and text, as the record print of a report column has
+// them: no number for 0, the text, and the end of record (here a TAB).
+void Put_number_and_text(Record_line_writer& line, char fs, int number, std::string_view text) {
+  if (number != 0) line.Number(number);
+  line.Char(fs).Text(text).Char('\t');
+}
+
+[[noreturn]] void Index_over_limit(int limit, int index) {
+  (Fatal::Raw() << "  T_Array memory index over  limit ; limit_array : " << limit
+                << "\n                                     lk_2_index0 : " << index << "\n  "
+                << kUnit_array << "  " << __LINE__)
+      .Pause_exit();
+}
+
+}  // namespace
+
+void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>* old_array,
+                             T_Array<Wk_Record>* new_array, const int32_t* index0_old_to_new,
+                             T_List_Save<Int_Pair>* lists_old, T_List_Save<Int_Pair>* lists_new) {
+  if (function != 1 && function != 2) {
+    (Fatal(kUnit_compare, __LINE__) << "  Compare_Sub Put_Result no error  " << " lk_1_function : "
+                                    << function)
+        .Pause_exit();
+  }
+  file.Set_Separate(1, '\t');
+  file.Set_Separate(2, '\n');
+  file.Set_Separate(3, '\n');
+  file.Get_stream() << "";
+  file.Put_Separate(3, 1);
+
+  if (function == 2) {
+    const char* middle = p_Wk_Record_tbl_old_x_virtual != nullptr
+                             ? " *    範囲指定内　全件MATCH                               * "
+                             : " *    全件　MATCH                                         * ";
+    for (const char* text : {"   ", " ********************************************************** ",
+                             " *                                                        * ", middle,
+                             " *                                                        * ",
+                             " ********************************************************** "}) {
+      file.Get_stream() << text;
+      file.Put_Separate(2, 1);
+    }
+    return;
+  }
+
+  const int count_old = old_array->Get_cnt_element();
+  const int count_new = new_array->Get_cnt_element();
+  const int begin_old = old_array->Get_index1_begin();
+  const int begin_new = new_array->Get_index1_begin();
+  const std::string none;
+  const auto old_only = [&](int a) {
+    ++cnt_unmatch_old;
+    Put_Result22(1, "20", old_array->Get_element(a), nullptr, none, none, a + begin_old, 0, 0, 0,
+                 file, none, none, none, none);
+  };
+  const auto new_only = [&](int b) {
+    ++cnt_unmatch_new;
+    Put_Result22(1, "0", nullptr, new_array->Get_element(b), none, none, 0, b + begin_new, 0, 0,
+                 file, none, none, none, none);
+  };
+
+  std::string match_old, match_new, match_byte_old, match_byte_new, unmatch_old, unmatch_new;
+  int a = 0;
+  int b = 0;
+  for (int i = 0; i < count_old; ++i) {
+    const int j = index0_old_to_new[i];
+    if (j < 0) continue;
+    if (j >= count_new) Index_over_limit(new_array->Get_limit_array(), j);
+    for (; a < i; ++a) old_only(a);
+    for (; b < j; ++b) new_only(b);
+    Wk_Record* o = old_array->Get_element(i);
+    Wk_Record* w = new_array->Get_element(j);
+    if (o->compare1(1, *w) == 2) {
+      ++cnt_match_all;
+      Put_Result22(1, "10", o, w, none, none, i + begin_old, j + begin_new, 0, 0, file, none, none,
+                   none, none);
+    } else {
+      // A positional pair has no key fields: the whole records are compared.
+      const bool positional = sw_kind_compare_file == 1;
+      T_List_Save<Int_Pair>* keys_old = positional || lists_old == nullptr ? nullptr : lists_old + i;
+      T_List_Save<Int_Pair>* keys_new = positional || lists_new == nullptr ? nullptr : lists_new + j;
+      match_old.clear();
+      match_new.clear();
+      int unmatch_cnt_old = 0;
+      int unmatch_cnt_new = 0;
+      Compare_Record_Char(o->data_record, w->data_record, keys_old, keys_new, match_old, match_new,
+                          unmatch_cnt_old, unmatch_cnt_new, match_byte_old, match_byte_new,
+                          unmatch_old, unmatch_new);
+      ++cnt_match_key;
+      Put_Result22(1, positional ? "12" : "11", o, w, match_old, match_new, i + begin_old,
+                   j + begin_new, unmatch_cnt_old, unmatch_cnt_new, file, match_byte_old,
+                   match_byte_new, unmatch_old, unmatch_new);
+    }
+    a = i + 1;
+    b = std::max(b, j + 1);
+  }
+  for (; a < count_old; ++a) old_only(a);
+  for (; b < count_new; ++b) new_only(b);
+}
+
+void Compare_Sub::Put_Result22(int function, const char* code, const Wk_Record* o,
+                               const Wk_Record* w, const std::string& match_old,
+                               const std::string& match_new, int number_old, int number_new,
+                               int unmatch_cnt_old, int unmatch_cnt_new, File_Basis& file,
+                               const std::string& match_byte_old,
+                               const std::string& match_byte_new, const std::string& unmatch_old,
+                               const std::string& unmatch_new) {
+  if (function != 1) {
+    (Fatal(kUnit_compare, __LINE__) << "  Compare_Sub Put_Result22 no error  "
+                                    << " lk_1_function : " << function)
+        .Pause_exit();
+  }
+  Line_scratch& scratch = Scratch();
+  Record_line_writer& line = scratch.line;
+  const char fs = file.Get_char_separate(1);
+  const int mode = sw_byte_multi == 1 ? 3 : 2;
+  const bool hex = sw_binary_file == 1 || sw_hex_print == 1;
+
+  line.Clear();
+  line.Text(code).Char(fs);
+  if (unmatch_cnt_old != 0 || unmatch_cnt_new != 0) {
+    line.Number(unmatch_cnt_new).Char(fs).Number(unmatch_cnt_old);
+  } else {
+    line.Char(fs);
+  }
+  line.Char(fs);
+  Put_number_and_text(line, fs, number_new, Printable(w, mode, char_replace, scratch.copy_new));
+  Put_number_and_text(line, fs, number_old, Printable(o, mode, char_replace, scratch.copy_old));
+  line.Text(match_new).Char(fs).Text(match_old).Char(fs);
+  if (hex) {
+    // The hexadecimal rows show the records' own bytes.
+    for (const Wk_Record* record : {w, o}) {
+      if (record == nullptr) {
+        line.Char(fs).Char(fs);
+        continue;
+      }
+      line.Flush(file);
+      const_cast<Wk_Record*>(record)->print1(6, file, 0);
+    }
+    line.Text(match_byte_new).Char(fs).Text(match_byte_old).Char(fs);
+  } else {
+    line.Char(fs).Char(fs).Char(fs).Char(fs).Char(fs).Char(fs);
+  }
+  line.Text(unmatch_new).Char(fs).Text(unmatch_old).Char(fs).Char(' ');
+  file.Set_Separate(2, '\n');
+  file.Set_Separate(3, '\n');
+  line.Finish(file);
+}
