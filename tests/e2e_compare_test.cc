@@ -335,7 +335,7 @@ TEST(E2eCompare, ABlockInErrorGetsAHeaderOnlyAndTheWarningsAreOpened) {
           Warning_line("compare", "                                          (Input) ",
                        "NAME_FILE_OLD_COMPARE\tmissing.txt"),
           Warning_line("compare", "                                    (レコード No) ", "1"),
-          "",
+          " ",  // the empty line that closes a group, written with a width of one
           Warning_line("compare",
                        " NAME_FILE_OLD OR NAME_FILE_NEW OR  SW_KIND_COMPARE_FILE 未指定 エラー  "),
           Warning_line("compare", "                                                        "
@@ -347,7 +347,7 @@ TEST(E2eCompare, ABlockInErrorGetsAHeaderOnlyAndTheWarningsAreOpened) {
           Warning_line("compare", "                                                 "
                                   "(SW_KIND_COMPARE_FILE) ",
                        "2"),
-          "",
+          " ",
       }),
       folder.Read("w.txt"));
   EXPECT_EQ(run.exit_code, 0);

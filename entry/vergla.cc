@@ -1,0 +1,56 @@
+// The program entry: start-up and shutdown of a run in their fixed order.
+//
+// Creates the run controller and the two trace files (Debug.dat, Pass.dat),
+// reads envdef2.dat, prints the settings, runs every comparison when the
+// definition is sound, opens the comparison workbook for the operator and
+// closes the trace files. The warning log is written after main returns (or
+// after any exit) by its own static destruction.
+#include <iostream>
+#include <string>
+
+#include "common/debug_trace.h"
+#include "common/definition_reader.h"
+#include "common/diagnostics.h"
+#include "common/file_basis.h"
+#include "compare/compare_main.h"
+#include "platform/console.h"
+#include "platform/document_opener.h"
+
+namespace {
+
+void Put_Banner() {
+  std::cout << "FILE COMPARE TOOL , VERSION 1.0." << '\n' << '\n';
+}
+
+}  // namespace
+
+int main() {
+  Set_up_console_streams();
+
+  Compare_Main compare_main;
+  File_Basis file_console;  // never opened: what is written to it goes to standard output
+  File_Basis file_debug;
+  File_Basis file_pass;
+  debug_info_op = ' ';
+  debug_info_level = -1;
+  const std::string name_file_definition = "envdef2.dat";
+
+  Put_Banner();
+  file_debug.Open(File_Basis::kOut_text, "Debug.dat", kUnit_entry, __LINE__, 0);
+  file_pass.Open(File_Basis::kOut_text, "Pass.dat", kUnit_entry, __LINE__, 0);
+  p_file_debug = &file_debug;
+  p_file_pass = &file_pass;
+  file_pass.Set_Separate(1, ',');
+
+  Read_Definition(compare_main, 1, 1, name_file_definition, kUnit_entry, __LINE__, 200);
+  compare_main.Print1(kFunction_end, file_console);
+  if (compare_main.sw_error == 2) compare_main.Run();
+
+  Open_document("比較リスト作成.xlsm");
+
+  file_debug.Close();
+  file_pass.Close();
+  p_file_debug = nullptr;
+  p_file_pass = nullptr;
+  return 0;
+}
