@@ -1,5 +1,6 @@
 // End to end: the environment definition, its warnings and fatal ends, and
 // what the run leaves behind in each case.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ struct Definition_case {
   std::string warnings;  // the warning file w.txt
 };
 
+void PrintTo(const Definition_case& c, std::ostream* os) { *os << c.name; }
+
 class E2eDefinitionError : public testing::TestWithParam<Definition_case> {};
 
 // A faulty definition: warnings, the settings still printed, no comparison,
@@ -80,7 +83,7 @@ TEST_P(E2eDefinitionError, WarnsPrintsAndRunsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, E2eDefinitionError,
+    E2e, E2eDefinitionError,
     testing::Values(
         Definition_case{
             "NoCompareList",
@@ -139,6 +142,8 @@ struct Debug_info_case {
   std::string message;
 };
 
+void PrintTo(const Debug_info_case& c, std::ostream* os) { *os << c.name; }
+
 class E2eDebugInfo : public testing::TestWithParam<Debug_info_case> {};
 
 TEST_P(E2eDebugInfo, AnInvalidSettingEndsWithCode99) {
@@ -163,7 +168,7 @@ TEST_P(E2eDebugInfo, AnInvalidSettingEndsWithCode99) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, E2eDebugInfo,
+    E2e, E2eDebugInfo,
     testing::Values(Debug_info_case{"TwoCharacterOperator", "DEBUG_INFO\t>=\t3", ">="},
                     Debug_info_case{"NoOperator", "DEBUG_INFO", ""},
                     Debug_info_case{"NegativeLevel", "DEBUG_INFO\t=\t-1", "-1"},
