@@ -1,0 +1,189 @@
+// The shortest-edit-script engine against the literal oracle (step lists per
+// diagonal with cursors): index tables, aligned-pair counts, edit counts and
+// completion must be identical for every input, whatever rows the engine
+// keeps.
+#include "common/sed_alignment.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/sed_reference.h"
+
+namespace {
+
+struct Alignment {
+  Sed_result result;
+  std::vector<int32_t> table;
+};
+
+Alignment Run_engine(const std::string& old_text, const std::string& new_text,
+                     const Sed_tuning& tuning = Sed_tuning(), int64_t last_pass = kSed_unbounded) {
+  Alignment a;
+  a.table.assign(old_text.size(), -2);
+  a.result = Sed_align(
+      static_cast<int32_t>(old_text.size()), static_cast<int32_t>(new_text.size()),
+      [&](int32_t x, int32_t y) { return old_text[x] == new_text[y]; }, a.table.data(), last_pass,
+      tuning);
+  return a;
+}
+
+Alignment Run_reference(const std::string& old_text, const std::string& new_text,
+                        int64_t last_pass = kSed_unbounded) {
+  Alignment a;
+  a.table.assign(old_text.size(), -2);
+  const Sed_reference_outcome outcome = Sed_reference(
+      static_cast<int32_t>(old_text.size()), static_cast<int32_t>(new_text.size()),
+      [&](int32_t x, int32_t y) { return old_text[x] == new_text[y]; }, a.table.data(),
+      last_pass);
+  // Properties of the search itself that the engine's storage relies on.
+  EXPECT_FALSE(outcome.negative_position) << old_text << " / " << new_text;
+  EXPECT_FALSE(outcome.x_begin_fell) << old_text << " / " << new_text;
+  EXPECT_FALSE(outcome.false_match) << old_text << " / " << new_text;
+  a.result = outcome.result;
+  return a;
+}
+
+void Expect_same(const Alignment& expected, const Alignment& actual, const std::string& what) {
+  EXPECT_EQ(expected.result.completed, actual.result.completed) << what;
+  EXPECT_EQ(expected.result.pairs, actual.result.pairs) << what;
+  EXPECT_EQ(expected.result.edits, actual.result.edits) << what;
+  EXPECT_EQ(expected.table, actual.table) << what;
+}
+
+// Row storage schedules from "every row" to "almost none": the results must
+// not depend on them.
+const std::vector<Sed_tuning>& Tunings() {
+  static const std::vector<Sed_tuning> tunings = {
+      Sed_tuning(),           // every row kept (inputs this small)
+      Sed_tuning{0, 1},       // sparse from the start, short segments
+      Sed_tuning{0, 2},
+      Sed_tuning{0, 3},
+      Sed_tuning{7, 5},       // a few dense rows, then sparse
+      Sed_tuning{0, 1000000}  // only the row of pass 0: one long segment
+  };
+  return tunings;
+}
+
+std::string Random_text(std::mt19937& random, int length, int alphabet) {
+  std::string text;
+  for (int i = 0; i < length; ++i) text += static_cast<char>('A' + random() % alphabet);
+  return text;
+}
+
+struct Example {
+  const char* old_text;
+  const char* new_text;
+  std::vector<int32_t> table;
+  int32_t pairs;
+};
+
+TEST(Sed_alignment, ExampleTable) {
+  const std::vector<Example> examples = {
+      {"ABC", "AC", {0, -2, 1}, 2},
+      {"AB", "BA", {-2, 0}, 1},
+      {"ABCABBA", "CBABAC", {-2, -2, 0, 2, 3, -2, 4}, 4},
+      {"AAA", "AA", {0, 1, -2}, 2},
+      {"XAB", "AB", {-2, 0, 1}, 2},
+      {"AB", "ABX", {0, 1}, 2},
+      {"ABCD", "ABCD", {0, 1, 2, 3}, 4},
+      {"A", "B", {-2}, 0},
+  };
+  for (const Example& e : examples) {
+    const std::string what = std::string(e.old_text) + " / " + e.new_text;
+    const Alignment reference = Run_reference(e.old_text, e.new_text);
+    EXPECT_EQ(e.table, reference.table) << what;
+    EXPECT_EQ(e.pairs, reference.result.pairs) << what;
+    for (const Sed_tuning& tuning : Tunings()) {
+      Expect_same(reference, Run_engine(e.old_text, e.new_text, tuning), what);
+    }
+  }
+}
+
+TEST(Sed_alignment, IdenticalSequencesFinishInPassZero) {
+  const Alignment a = Run_engine("ABCABC", "ABCABC");
+  EXPECT_TRUE(a.result.completed);
+  EXPECT_EQ(0, a.result.edits);
+  EXPECT_EQ(6, a.result.pairs);
+}
+
+TEST(Sed_alignment, RandomPairsMatchTheOracle) {
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 12000; ++round) {
+    const int alphabet = 1 + round % 4;
+    const std::string old_text = Random_text(random, random() % 41, alphabet);
+    std::string new_text;
+    switch (round % 10) {
+      case 0:
+        new_text = old_text;  // identical
+        break;
+      case 1:
+        new_text = "";  // empty new side
+        break;
+      default:
+        new_text = Random_text(random, random() % 41, alphabet);
+    }
+    const std::string what = old_text + " / " + new_text;
+    const Alignment reference = Run_reference(old_text, new_text);
+    for (const Sed_tuning& tuning : Tunings()) {
+      Expect_same(reference, Run_engine(old_text, new_text, tuning), what);
+    }
+    const Alignment swapped = Run_reference(new_text, old_text);  // empty old side in case 1
+    Expect_same(swapped, Run_engine(new_text, old_text, Sed_tuning{0, 2}), new_text + " / " + old_text);
+    if (HasFailure()) return;
+  }
+}
+
+// Long sequences that differ in a few places, so the path runs through long
+// stretches of matches with the kept rows far apart.
+TEST(Sed_alignment, LongSequencesWithFewEditsMatchTheOracle) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 150; ++round) {
+    const int alphabet = round % 3 == 0 ? 2 : 26;
+    const std::string old_text = Random_text(random, 100 + random() % 500, alphabet);
+    std::string new_text = old_text;
+    const int edits = 1 + random() % 40;
+    for (int e = 0; e < edits && !new_text.empty(); ++e) {
+      const std::size_t at = random() % new_text.size();
+      switch (random() % 3) {
+        case 0:
+          new_text.erase(at, 1 + random() % 3);
+          break;
+        case 1:
+          new_text.insert(at, Random_text(random, 1 + random() % 3, alphabet));
+          break;
+        default:
+          new_text[at] = static_cast<char>('A' + random() % alphabet);
+      }
+    }
+    const Alignment reference = Run_reference(old_text, new_text);
+    for (const Sed_tuning& tuning : Tunings()) {
+      Expect_same(reference, Run_engine(old_text, new_text, tuning), "round " + std::to_string(round));
+    }
+    if (HasFailure()) return;
+  }
+}
+
+TEST(Sed_alignment, PassBoundStopsBeforeTheLastEditOnly) {
+  std::mt19937 random(99);
+  for (int round = 0; round < 2000; ++round) {
+    const int alphabet = 1 + round % 4;
+    const std::string old_text = Random_text(random, 1 + random() % 30, alphabet);
+    const std::string new_text = Random_text(random, 1 + random() % 30, alphabet);
+    const Alignment reference = Run_reference(old_text, new_text);
+    ASSERT_TRUE(reference.result.completed);
+    const int64_t edits = reference.result.edits;
+    Expect_same(reference, Run_engine(old_text, new_text, Sed_tuning{0, 2}, edits), old_text);
+    if (edits > 0) {
+      const Alignment stopped = Run_engine(old_text, new_text, Sed_tuning(), edits - 1);
+      EXPECT_FALSE(stopped.result.completed);
+      EXPECT_EQ(0, stopped.result.pairs);
+      EXPECT_EQ(std::vector<int32_t>(old_text.size(), -2), stopped.table);
+      EXPECT_EQ(Run_reference(old_text, new_text, edits - 1).result.completed, false);
+    }
+  }
+}
+
+}  // namespace
