@@ -2,6 +2,7 @@
 // defines for it (a warning, a refused block, or one fatal message), never by
 // a crash, and never leave a result file half written.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,53 @@ TEST(E2eBadInput, AResultLocationThatCannotBeWrittenIsFatalWithoutPause) {
   EXPECT_EQ(folder.Read("Pass.dat"), "");
 }
 
+TEST(E2eBadInput, AResultFileThatCannotBeCreatedIsFatalAfterTheTemporaryBody) {
+  Folder folder;
+  folder.Write("envdef2.dat", e2e::kEnvdef);
+  folder.Write("list.txt", Block());
+  folder.Write("old.txt", "a\n");
+  folder.Write("new.txt", "b\n");
+  std::filesystem::create_directory(folder.Path("R1.dat"));  // in the way of the result file
+  const Run_result run = folder.Run();
+
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("  function : 3 file : R1.dat cannot open  compare : "), std::string::npos)
+      << run.err;
+  EXPECT_EQ(folder.Read("Pass.dat"), "R0.dat,");
+}
+
+// Warnings collected before a fatal end are still written, and the warning
+// file is still opened for the operator.
+TEST(E2eBadInput, AFatalEndStillWritesTheWarnings) {
+  Folder folder;
+  folder.Write("envdef2.dat", e2e::kEnvdef);
+  folder.Write("list.txt", "NAME_FILE_OLD_COMPARE\told.txt\nNAME_FILE_NEW_COMPARE\tnew.txt\n"
+                           "SW_KIND_COMPARE_FILE\t3\nBOGUS\tx\n/*\n"
+                           "NAME_FILE_OLD_COMPARE\tlong.txt\nNAME_FILE_NEW_COMPARE\tnew.txt\n"
+                           "SW_KIND_COMPARE_FILE\t3\n/*\n");
+  folder.Write("old.txt", "a\n");
+  folder.Write("new.txt", "a\n");
+  folder.Write("long.txt", std::string(100 * 299, 'q'));
+  const Run_result run = folder.Run();
+
+  EXPECT_EQ(run.exit_code, 2);
+  using e2e::Warning_line;
+  EXPECT_FILE_TEXT(
+      e2e::Warning_file({
+          " ---------------  Compare 回目 :  1 ",
+          Warning_line("compare", " 指定カード　識別　エラー                         "),
+          Warning_line("compare", "                                          (Input) ", "BOGUS\tx"),
+          Warning_line("compare", "                                    (レコード No) ", "4"),
+          " ",
+      }),
+      folder.Read("w.txt"));
+  EXPECT_EQ(folder.Opened(), "w.txt\n");
+  // The refused block's result file was complete before the fatal end.
+  const std::string refused = "==========================   回目  1  パラメータ　エラー \n";
+  EXPECT_EQ(folder.Read("R1.dat").substr(0, refused.size()), refused);
+  EXPECT_NE(folder.Read("R1.dat").find("<< 識別 0 : unmatch"), std::string::npos);
+}
+
 TEST(E2eBadInput, MissingComparedFilesRefuseTheirBlocksOnly) {
   Folder folder;
   folder.Write("envdef2.dat", e2e::kEnvdef);
@@ -197,9 +245,11 @@ TEST(E2eBadInput, AGarbageCompareListRefusesEveryBlock) {
                                          "0  error cnt   :  3  不明 cnt   :  0\n"),
               std::string::npos);
     for (int n = 1; n <= 3; ++n) {
-      const std::string name = "R" + std::to_string(n) + ".dat";
-      const std::string head = "==========================   回目  " + std::to_string(n) +
-                               "  パラメータ　エラー \n";
+      const std::string number = std::to_string(n);
+      const std::string name = std::string("R").append(number).append(".dat");
+      const std::string head = std::string("==========================   回目  ")
+                                   .append(number)
+                                   .append("  パラメータ　エラー \n");
       EXPECT_EQ(folder.Read(name).substr(0, head.size()), head) << name;
     }
     EXPECT_NE(folder.Read("w.txt").find(" 指定カード　識別　エラー "), std::string::npos);
