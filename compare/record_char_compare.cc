@@ -378,7 +378,7 @@ void Compare_Sub::Edit_Range_List(int kind, T_List_Save<Int_Pair>& list, std::st
 }
 
 void Compare_Sub::Edit_Pos_Len(int a, int b, std::string& text) {
-  text = "{";
+  text.assign(1, '{');
   Append_number(text, a);
   text += '-';
   Append_number(text, b);
