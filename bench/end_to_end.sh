@@ -27,21 +27,33 @@ python3 "${bench_dir}/make_bench_files.py" "${scratch}/data" --lines "${lines}"
 
 # measure <output file or -> <command...>: runs the command (standard input
 # empty) and sets wall (seconds) and peak (kilobytes). Exit codes 0 and 1 are
-# success (diff and cmp answer 1 for "different").
+# success (diff and cmp answer 1 for "different"). Peak memory comes from
+# /usr/bin/time when the host has it; otherwise from the child's rusage, which
+# also counts the launcher's image before exec (about 10 MB more).
 measure() {
   local output="$1" result
   shift
   result="$(python3 - "${output}" "$@" <<'PY'
-import resource, subprocess, sys, time
+import os, resource, subprocess, sys, tempfile, time
 out = sys.argv[1]
+command = sys.argv[2:]
 sink = subprocess.DEVNULL if out == "-" else open(out, "wb")
+memory_file = None
+if os.access("/usr/bin/time", os.X_OK):
+    memory_file = tempfile.NamedTemporaryFile(delete=False).name
+    command = ["/usr/bin/time", "-f", "%M", "-o", memory_file] + command
 start = time.perf_counter()
-code = subprocess.call(sys.argv[2:], stdin=subprocess.DEVNULL, stdout=sink,
+code = subprocess.call(command, stdin=subprocess.DEVNULL, stdout=sink,
                        stderr=subprocess.DEVNULL)
 wall = time.perf_counter() - start
 if code not in (0, 1):
-    sys.exit("exit code %d from %s" % (code, sys.argv[2]))
-print("%.3f %d" % (wall, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss))
+    sys.exit("exit code %d from %s" % (code, " ".join(command)))
+if memory_file:
+    peak = int(open(memory_file).read().split()[-1])
+    os.unlink(memory_file)
+else:
+    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+print("%.3f %d" % (wall, peak))
 PY
   )"
   read -r wall peak <<< "${result}"
