@@ -4,9 +4,12 @@
 // column heads of the record lines and their legend, the summary entry a
 // closing rule. Every item goes through the record file's stream with its
 // minimum width of one, so an empty text shows as a single space.
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
@@ -60,6 +63,28 @@ const char* Kind_name(int32_t kind) {
 }
 
 bool Is_named_kind(int32_t kind) { return kind >= 1 && kind <= 3; }
+
+// Puts the ranges of a running list in ascending order (position, then
+// length), each with its tag, as the list's own sort does; a large comparison
+// can record many thousands of distinct ranges, so they are sorted in a vector
+// and written back into the links.
+void Sort_ranges(T_List_Save<Int_Pair>& list) {
+  using Node = List_Node<Int_Pair>;
+  std::vector<std::pair<Int_Pair*, int32_t>> entries;
+  entries.reserve(list.Get_cnt());
+  const Node* tail = list.Get_tail_node();
+  for (Node* node = list.Get_head_node()->p_next; node != tail; node = node->p_next) {
+    entries.emplace_back(node->p_element, node->tag);
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return a.first->compare1(1, *b.first) == 1;
+  });
+  std::size_t k = 0;
+  for (Node* node = list.Get_head_node()->p_next; node != tail; node = node->p_next, ++k) {
+    node->p_element = entries[k].first;
+    node->tag = entries[k].second;
+  }
+}
 
 }  // namespace
 
@@ -153,7 +178,7 @@ void Compare_Sub::Put_Header(int function, File_Basis& file, int number,
   const auto unmatch_text = [&](T_List_Save<Int_Pair>* list) {
     if (function == 1 || list == nullptr) return std::string(kStars);
     std::string text;
-    list->Sort(1);
+    Sort_ranges(*list);
     Put_Unmatch_List(*list, text);
     return text;
   };
