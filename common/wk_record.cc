@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
-#include <memory>
 #include <new>
 
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
 #include "common/key_data.h"
 #include "common/t_array.h"
+#include "common/t_compare.h"
 #include "common/t_list.h"
 #include "common/int_node.h"
 #include "common/int_pair.h"
@@ -44,11 +43,6 @@ std::string Hex_row(const std::string& text, int shift) {
 }
 
 bool Is_printable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
-
-struct Index_table_deleter {
-  void operator()(int32_t* table) const { delete[] table; }
-};
-using Index_table = std::unique_ptr<int32_t[], Index_table_deleter>;
 
 }  // namespace
 
@@ -147,24 +141,44 @@ int Wk_Record::compare1(int mode, Wk_Record& other, int limit) {
 
   // Why the two shortcuts below cannot change the answer. An unmatched count
   // is the number of characters whose first table entry the alignment left
-  // unaligned (a character is aligned with its placeholder or not at all: the
-  // placeholders of two aligned characters are equal, so the aligned run
-  // goes on through them). Aligned characters pair off one to one, so a side
-  // with c characters against one with c' has at least c - c' unmatched.
-  //  1. Counts that differ by more than the limit therefore decide alone.
-  //  2. If both counts are within the limit, each side has at most 2 x limit
-  //     unaligned entries (a character is at most two entries), so the edit
-  //     script has at most 4 x limit edits; an alignment that needs more may
-  //     stop early with the same answer.
+  // unaligned. When the first entry of a double-byte character is aligned, so
+  // is its placeholder: the two placeholders are equal, so the aligned run
+  // goes on through them. A first entry only equals a first entry, so aligned
+  // characters pair off one to one, and a side of c characters against one of
+  // c' characters has at least c - c' unmatched.
+  //  1. Character counts that differ by more than the limit decide alone.
+  //  2. If both unmatched counts are within the limit, each side has at most
+  //     2 x limit unaligned entries (a character is at most two entries), so
+  //     the shortest edit script has at most 4 x limit edits: an alignment that
+  //     needs more may stop early with the same answer.
   const long long character_difference =
       std::llabs(static_cast<long long>(Count_characters(data_record)) -
                  Count_characters(other.data_record));
   if (character_difference > limit) return exact;
 
-  Char_table(" Wk_Char_tbl old", " data_record.length() : ");
-  other.Char_table(" lk_p2_Wk_Record Wk_Char_tbl New", " lk_p2_Wk_Record->data_record.length() : ");
-  // TEMPORARY until the alignment template lands.
-  (Fatal(kUnit_common, __LINE__) << " Wk_Record compare1 101 pending ").Pause_exit();
+  T_Array_Save<Wk_Char>& table_old = Char_table(" Wk_Char_tbl old", " data_record.length() : ");
+  T_Array_Save<Wk_Char>& table_new = other.Char_table(" lk_p2_Wk_Record Wk_Char_tbl New",
+                                                      " lk_p2_Wk_Record->data_record.length() : ");
+
+  T_Compare<Wk_Char, Int_Node> aligner;
+  const int size_old = static_cast<int>(data_record.size());
+  const int size_new = static_cast<int>(other.data_record.size());
+  int32_t* old_to_new = nullptr;
+  int32_t* new_to_old = nullptr;
+  aligner.Get_index_table(size_old, old_to_new);
+  aligner.Get_index_table(size_new, new_to_old);
+  const int max_edits = static_cast<int>(std::min<long long>(4LL * limit, INT32_MAX));
+  int result = exact;
+  if (aligner.Compare_Array_Bounded(kSw_sed_compare, 1, &table_old, &table_new, old_to_new, 1,
+                                    limit, max_edits, nullptr) != kCompare_over_bound) {
+    aligner.Make_index_new_to_old(size_old, size_new, old_to_new, new_to_old);
+    const int unmatched_old = aligner.Count_index_table(1, old_to_new, data_record);
+    const int unmatched_new = aligner.Count_index_table(1, new_to_old, other.data_record);
+    if (unmatched_old <= limit && unmatched_new <= limit) result = 2;
+  }
+  aligner.Free_index_table(old_to_new);
+  aligner.Free_index_table(new_to_old);
+  return result;
 }
 
 T_Array_Save<Wk_Char>& Wk_Record::Char_table(const char* name, const char* failure_label) {

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "common/file_basis.h"
+#include "common/int_node.h"
 #include "common/int_pair.h"
 #include "common/key_data.h"
 #include "common/t_array.h"
+#include "common/t_compare.h"
 #include "common/t_list.h"
 #include "common/wk_char.h"
 
@@ -151,6 +156,153 @@ TEST(Wk_Record_compare1, ExactOrderOfUnsignedBytes) {
     EXPECT_EQ(left.compare1(1, right), c.expected) << c.left << " / " << c.right;
     EXPECT_EQ(left.compare1(1, right, 5), c.expected) << c.left << " / " << c.right;
   }
+}
+
+// compare1 mode 101 of `old_text` against `new_text`.
+int Tolerant(const std::string& old_text, const std::string& new_text, int limit) {
+  Wk_Record old_record = Record(old_text);
+  Wk_Record new_record = Record(new_text);
+  return old_record.compare1(101, new_record, limit);
+}
+
+TEST(Wk_Record_unmatch, RecordsWithinTheLimitOnBothSidesAreEqual) {
+  struct Case {
+    std::string old_text, new_text;
+    int limit;
+    int expected;
+  };
+  const Case cases[] = {
+      {"PQR", "PQXR", 1, 2},  // 0 unmatched old, 1 new
+      {"PQR", "PQXR", 0, 1},
+      {"PQXR", "PQR", 1, 2},
+      {"PQXR", "PQR", 0, 3},
+      {"abcdef", "abXdeY", 2, 2},
+      {"abcdef", "abXdeY", 1, 3},
+      {"abcd", "a", 2, 3},  // 3 unmatched old characters
+      {"abcd", "a", 3, 2},
+      {"", "ab", 2, 2},
+      {"", "ab", 1, 1},
+      // A double-byte character counts once, so a change of one costs one per side.
+      {"あ", "い", 1, 2},
+      {"あ", "い", 0, 1},
+      {"xあyいz", "xいyあz", 2, 2},
+      {"xあyいz", "xいyあz", 1, 1},
+      // The trail byte of a double-byte character matches no other character:
+      // あ against X2 is one unmatched old and two unmatched new characters.
+      {"あ", "X2", 1, 3},
+      {"あ", "X2", 2, 2},
+      {"22", "あ", 1, 1},
+      {"22", "あ", 2, 2},
+      {"2", "あ", 1, 2},
+      {"2", "あ", 0, 1},
+      // Lone lead bytes, zero bytes and control bytes are characters too.
+      {"A\x82", "A\x83", 1, 2},
+      {"\x82", "\x82\xA0", 1, 2},
+      {std::string("\0\t\x82", 3), std::string("\0\t", 2), 1, 2},
+      {std::string("\0\t\x82", 3), std::string("\0\n", 2), 1, 1},  // TAB before LF
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Tolerant(c.old_text, c.new_text, c.limit), c.expected)
+        << "[" << c.old_text << "] [" << c.new_text << "] limit " << c.limit;
+  }
+}
+
+TEST(Wk_Record_unmatch, TablesAreBuiltOnDemandAndKept) {
+  Wk_Record same_old = Record("abc");
+  Wk_Record same_new = Record("abc");
+  EXPECT_EQ(same_old.compare1(101, same_new, 3), 2);
+  EXPECT_EQ(same_old.Wk_Char_tbl, nullptr);
+  EXPECT_EQ(same_new.Wk_Char_tbl, nullptr);
+
+  Wk_Record old_record = Record("abあ");
+  Wk_Record new_record = Record("abい");
+  EXPECT_EQ(old_record.compare1(101, new_record, 1), 2);
+  ASSERT_NE(old_record.Wk_Char_tbl, nullptr);
+  ASSERT_NE(new_record.Wk_Char_tbl, nullptr);
+  EXPECT_EQ(old_record.Wk_Char_tbl->Get_name(), " Wk_Char_tbl old");
+  EXPECT_EQ(new_record.Wk_Char_tbl->Get_name(), " lk_p2_Wk_Record Wk_Char_tbl New");
+  EXPECT_EQ(old_record.Wk_Char_tbl->Get_cnt_element(), 4);
+  EXPECT_EQ(old_record.Wk_Char_tbl->Get_element(3)->data_char, Wk_Char::Placeholder('\x82', '\xA0'));
+  const T_Array_Save<Wk_Char>* kept = old_record.Wk_Char_tbl;
+  EXPECT_EQ(old_record.compare1(101, new_record, 0), 1);
+  EXPECT_EQ(new_record.compare1(101, old_record, 1), 2);
+  EXPECT_EQ(old_record.Wk_Char_tbl, kept);
+}
+
+// The tolerant comparison without shortcuts: both character tables aligned in
+// full, then the unmatched characters counted on each side.
+int Tolerant_in_full(const std::string& old_text, const std::string& new_text, int limit) {
+  if (old_text == new_text) return 2;
+  auto table_of = [](const std::string& text) {
+    auto* table = new T_Array_Save<Wk_Char>(text.empty() ? 1 : static_cast<int>(text.size()), " ");
+    Wk_Char work;
+    Wk_Char::Set_tbl_from_string(work, 1, text, *table);
+    return table;
+  };
+  T_Array_Save<Wk_Char>* old_table = table_of(old_text);
+  T_Array_Save<Wk_Char>* new_table = table_of(new_text);
+  T_Compare<Wk_Char, Int_Node> aligner;
+  int32_t* old_to_new = nullptr;
+  int32_t* new_to_old = nullptr;
+  aligner.Get_index_table(static_cast<int>(old_text.size()), old_to_new);
+  aligner.Get_index_table(static_cast<int>(new_text.size()), new_to_old);
+  aligner.Compare_Array(2, 1, old_table, new_table, old_to_new, 1, limit);
+  aligner.Make_index_new_to_old(static_cast<int>(old_text.size()),
+                                static_cast<int>(new_text.size()), old_to_new, new_to_old);
+  const bool within = aligner.Count_index_table(1, old_to_new, old_text) <= limit &&
+                      aligner.Count_index_table(1, new_to_old, new_text) <= limit;
+  aligner.Free_index_table(old_to_new);
+  aligner.Free_index_table(new_to_old);
+  delete old_table;
+  delete new_table;
+  return within ? 2 : (old_text < new_text ? 1 : 3);
+}
+
+TEST(Wk_Record_unmatch, ShortcutsNeverChangeTheAnswer) {
+  const std::string bytes[] = {"a", "b", "2", "\x82", "\xA0", "\xA2", std::string(1, '\0'), "\t"};
+  std::mt19937 random(20261222);
+  auto random_text = [&](int max_length) {
+    std::string text;
+    const int length = static_cast<int>(random() % (max_length + 1));
+    for (int i = 0; i < length; ++i) text += bytes[random() % 8];
+    return text;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const std::string old_text = random_text(10);
+    std::string new_text = old_text;
+    const int edits = static_cast<int>(random() % 5);
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = new_text.empty() ? 0 : random() % (new_text.size() + 1);
+      if (random() % 2 == 0 || new_text.empty()) {
+        new_text.insert(at, bytes[random() % 8]);
+      } else {
+        new_text.erase(std::min(at, new_text.size() - 1), 1);
+      }
+    }
+    const int limit = static_cast<int>(random() % 5);
+    EXPECT_EQ(Tolerant(old_text, new_text, limit), Tolerant_in_full(old_text, new_text, limit))
+        << "[" << old_text << "] [" << new_text << "] limit " << limit;
+    Wk_Record old_record = Record(old_text);
+    Wk_Record new_record = Record(new_text);
+    EXPECT_EQ(old_record.compare1(101, new_record, 0), old_record.compare1(1, new_record));
+  }
+}
+
+// The record alignment with the tolerance runs character alignments from
+// inside its own search.
+TEST(Wk_Record_unmatch, RecordAlignmentWithTheTolerance) {
+  T_Array_Save<Wk_Record> old_records(3, "T old_x table ");
+  T_Array_Save<Wk_Record> new_records(4, "T new_y table ");
+  for (const char* text : {"PQR", "abc", "xyz"}) old_records.Add_element(new Wk_Record(Record(text)), 1);
+  for (const char* text : {"PQXR", "abd", "zzz", "xyz"}) {
+    new_records.Add_element(new Wk_Record(Record(text)), 1);
+  }
+  T_Compare<Wk_Record, Int_Node> aligner;
+  int32_t* old_to_new = nullptr;
+  aligner.Get_index_table(3, old_to_new);
+  EXPECT_EQ(aligner.Compare_Array(2, 101, &old_records, &new_records, old_to_new, 1, 1), 4);
+  EXPECT_EQ(std::vector<int32_t>(old_to_new, old_to_new + 3), (std::vector<int32_t>{0, 1, 3}));
+  aligner.Free_index_table(old_to_new);
 }
 
 TEST(Wk_Record_print, HeadersByKind) {
