@@ -26,7 +26,8 @@ namespace {
 constexpr int kResult_all_match = 2;
 constexpr int kResult_not_compared = 5;
 constexpr int kPositional = 1;
-constexpr std::size_t kCopy_buffer_size = 1 << 20;
+// Reads of up to 64 KiB come from the system cache much faster than larger ones.
+constexpr std::size_t kCopy_buffer_size = 64 * 1024;
 
 const char* const kCompare_heading = " ========= Compare 回目 : ======  ";
 
