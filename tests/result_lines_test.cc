@@ -185,6 +185,14 @@ TEST_F(Result_lines, BinaryRecordsWithHexRows) {
             "12\t1\t1\t1\tAB.\t1\tAB.\t1,2,\t1,2,\t440\t122\t440\t121\t\t\t{3-1}\t{3-1}\t \n");
 }
 
+TEST_F(Result_lines, LineEndsAndZeroBytesOfBinaryRecordsNeverBreakTheLine) {
+  sub.sw_binary_file = 1;
+  sub.sw_byte_multi = 0;
+  const std::string bytes("\n\r\0\xFF", 4);
+  EXPECT_EQ(Lines({bytes}, {bytes}, {0}),
+            " \n10\t\t\t1\t....\t1\t....\t\t\t000F\tAD0F\t000F\tAD0F\t\t\t\t\t \n");
+}
+
 TEST_F(Result_lines, TabInATextRecordIsReplacedButShownInHex) {
   sub.sw_hex_print = 1;
   sub.char_replace = '#';
