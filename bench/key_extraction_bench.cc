@@ -14,7 +14,7 @@
 
 namespace {
 
-Key_Data Spec(const std::vector<std::string>& lines) {
+Key_Data Keys(const std::vector<std::string>& lines) {
   File_Basis console;
   Key_Data data;
   int record_no = 0;
@@ -34,14 +34,14 @@ std::string Record(int i) {
   return text;
 }
 
-void Run(benchmark::State& state, Key_Data& spec) {
+void Run(benchmark::State& state, Key_Data& keys) {
   std::vector<Wk_Record> sources(1000);
   for (int i = 0; i < 1000; ++i) sources[i].data_record = Record(i);
   Wk_Record key;
   for (auto _ : state) {
     for (const Wk_Record& source : sources) {
       T_List_Save<Int_Pair> positions;
-      spec.Set_key_from_string(1, source, key, &positions, 1, "Old File");
+      keys.Set_key_from_string(1, source, key, &positions, 1, "Old File");
       benchmark::DoNotOptimize(key.data_record.data());
     }
   }
@@ -50,21 +50,21 @@ void Run(benchmark::State& state, Key_Data& spec) {
 }
 
 void BM_Separator_keys(benchmark::State& state) {
-  Key_Data spec = Spec({"KEY_1_Kind_Sep_Pos\tSEP", "KEY_2_Id_Sep\t,", "KEY_4_SepPos_Len\t1\t0",
+  Key_Data keys = Keys({"KEY_1_Kind_Sep_Pos\tSEP", "KEY_2_Id_Sep\t,", "KEY_4_SepPos_Len\t1\t0",
                         "KEY_4_SepPos_Len\t7\t0", "KEY_5_SepPos_Pos_Len\t10\t2\t3"});
-  Run(state, spec);
+  Run(state, keys);
 }
 BENCHMARK(BM_Separator_keys);
 
 void BM_Position_keys(benchmark::State& state) {
-  Key_Data spec = Spec({"KEY_1_Kind_Sep_Pos\tPOS", "KEY_3_Pos_Len\t1\t8", "KEY_3_Pos_Len\t20\t10"});
-  Run(state, spec);
+  Key_Data keys = Keys({"KEY_1_Kind_Sep_Pos\tPOS", "KEY_3_Pos_Len\t1\t8", "KEY_3_Pos_Len\t20\t10"});
+  Run(state, keys);
 }
 BENCHMARK(BM_Position_keys);
 
 void BM_Unmatch_keys(benchmark::State& state) {
-  Key_Data spec = Spec({"KEY_1_Kind_Sep_Pos\tUNMATCH\t2"});
-  Run(state, spec);
+  Key_Data keys = Keys({"KEY_1_Kind_Sep_Pos\tUNMATCH\t2"});
+  Run(state, keys);
 }
 BENCHMARK(BM_Unmatch_keys);
 

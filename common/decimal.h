@@ -3,7 +3,7 @@
 // Definition files give counts and positions as words of digits only. A word
 // whose value does not fit a 32-bit integer is no usable number; callers treat
 // it exactly like a word that is not made of digits. Used by the key
-// specification, the block reader and the run controller.
+// definition, the block reader and the run controller.
 #pragma once
 
 #include <cstdint>

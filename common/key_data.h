@@ -1,4 +1,4 @@
-// The key specification of one comparison block.
+// The key definition of one comparison block.
 //
 // Says how the records of the old and the new file are matched by key: by key
 // fields at fixed byte positions ("POS"), by fields found behind a separator
@@ -6,7 +6,7 @@
 // The block reader hands it every line that is no other setting of the block;
 // it takes the KEY_ lines, reports their errors to the warning log and keeps
 // what was valid. The comparison driver cuts keys with Set_key_from_string,
-// and the result report prints the specification with Print1.
+// and the result report prints it with Print1.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +49,7 @@ class Key_Data final : public Node_Basis {
   int Set_from_record(int function, int record_no, File_Basis& file, void* owner, int x, int y,
                       int z, const std::string& record) override;
 
-  // Mode 1 writes the specification to `file` (the console in console mode).
+  // Mode 1 writes the key definition to `file` (the console in console mode).
   void Print1(int mode, File_Basis& file);
 
   // Code 1: puts the key text of `source` into `destination` and, when

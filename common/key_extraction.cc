@@ -1,4 +1,4 @@
-// Cutting the key out of a record by the key specification.
+// Cutting the key out of a record by the key definition.
 #include <algorithm>
 #include <cstdint>
 #include <new>
@@ -119,7 +119,7 @@ int Key_Data::Set_key_from_string(int function, const Wk_Record& source, Wk_Reco
   }
 
   // Field i: start[i] and length[i] in bytes; a length of -1 leaves it out.
-  // 64 bits: positions from the specification may be as large as int32 allows.
+  // 64 bits: positions from the key lines may be as large as int32 allows.
   const int64_t n = static_cast<int64_t>(text.size());
   int64_t start[kLimit_pos_len_table];
   int64_t length[kLimit_pos_len_table];

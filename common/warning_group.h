@@ -2,7 +2,7 @@
 //
 // Errors found in a record of a definition file are reported as a group of
 // warning lines; most groups end with the record itself ("(Input)") and its
-// record number, the second line closing the group. The key specification and
+// record number, the second line closing the group. The key definition and
 // the compare-list block reader share this pair.
 #pragma once
 

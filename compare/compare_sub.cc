@@ -9,7 +9,7 @@ Compare_Sub::Compare_Sub() { C_Init(); }
 Compare_Sub::Compare_Sub(const Compare_Sub& other) : Node_Basis(other) { *this = other; }
 
 // The list reader stores a block as a copy of its work object: every member,
-// the key specification included, and its own copies of the line ranges.
+// the key definition included, and its own copies of the line ranges.
 Compare_Sub& Compare_Sub::operator=(const Compare_Sub& other) {
   if (this == &other) return *this;
   Node_Basis::operator=(other);

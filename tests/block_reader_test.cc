@@ -269,7 +269,7 @@ TEST_F(Block_reader, UnknownLines) {
   EXPECT_EQ(Block(0).sw_error, 1);
 }
 
-TEST_F(Block_reader, KeyLinesGoToTheKeySpecification) {
+TEST_F(Block_reader, KeyLinesGoToTheKeyDefinition) {
   Read(Names_and_kind("3") + "KEY_1_Kind_Sep_Pos\tSEP\nKEY_2_Id_Sep\t,\nKEY_4_SepPos_Len\t1\t0\n"
        "/*\n");
   ASSERT_EQ(blocks.Get_cnt(), 1);
@@ -282,7 +282,7 @@ TEST_F(Block_reader, KeyLinesGoToTheKeySpecification) {
   EXPECT_TRUE(Same_warnings({}));
 }
 
-TEST_F(Block_reader, KeyLineErrorsBelongToTheKeySpecification) {
+TEST_F(Block_reader, KeyLineErrorsBelongToTheKeyDefinition) {
   Read(Names_and_kind("3") + "KEY_1_Kind_Sep_Pos\tSEQ\n/*\n");
   ASSERT_EQ(blocks.Get_cnt(), 1);
   EXPECT_EQ(Block(0).key_data.sw_error, 1);

@@ -443,7 +443,7 @@ class Key_data_print : public ::testing::Test {
 const std::string kUnmatch_note =
     "Unmatch 指定数以下の時Keyマッチしたものとして処理: 連続Spaceは１個のSpaceとして処理";
 
-TEST_F(Key_data_print, EmptySpecification) {
+TEST_F(Key_data_print, EmptyKeyDefinition) {
   Key_Data data;
   EXPECT_EQ(Print(data),
             "         --- Key指定              \n"

@@ -30,8 +30,8 @@ struct Cut {
   Pairs pairs;
 };
 
-// A key specification built from key lines that must be valid.
-Key_Data Spec(const std::vector<std::string>& lines) {
+// A key definition built from key lines that must be valid.
+Key_Data Keys(const std::vector<std::string>& lines) {
   File_Basis console;
   Key_Data data;
   int record_no = 0;
@@ -46,13 +46,13 @@ Key_Data Spec(const std::vector<std::string>& lines) {
 Key_Data Pos(const std::vector<std::string>& entries) {
   std::vector<std::string> lines = {"KEY_1_Kind_Sep_Pos\tPOS"};
   for (const std::string& entry : entries) lines.push_back("KEY_3_Pos_Len\t" + entry);
-  return Spec(lines);
+  return Keys(lines);
 }
 
 Key_Data Sep(const std::string& separator, const std::vector<std::string>& entry_lines) {
   std::vector<std::string> lines = {"KEY_1_Kind_Sep_Pos\tSEP", "KEY_2_Id_Sep\t" + separator};
   lines.insert(lines.end(), entry_lines.begin(), entry_lines.end());
-  return Spec(lines);
+  return Keys(lines);
 }
 
 Cut Extract(Key_Data& data, const std::string& text, bool with_positions = true,
@@ -79,7 +79,7 @@ class Key_extraction : public ::testing::Test {
 };
 
 TEST_F(Key_extraction, EmptyRecordGivesEmptyKeyForEveryKind) {
-  Key_Data unmatch = Spec({"KEY_1_Kind_Sep_Pos\tUNMATCH\t2"});
+  Key_Data unmatch = Keys({"KEY_1_Kind_Sep_Pos\tUNMATCH\t2"});
   Key_Data pos = Pos({"1\t0"});
   Key_Data sep = Sep(",", {"KEY_4_SepPos_Len\t1\t0"});
   Key_Data none;
@@ -92,7 +92,7 @@ TEST_F(Key_extraction, EmptyRecordGivesEmptyKeyForEveryKind) {
 }
 
 TEST_F(Key_extraction, UnmatchCollapsesRunsOfSpaces) {
-  Key_Data data = Spec({"KEY_1_Kind_Sep_Pos\tUNMATCH\t2"});
+  Key_Data data = Keys({"KEY_1_Kind_Sep_Pos\tUNMATCH\t2"});
   const std::pair<std::string, std::string> cases[] = {
       {"  A   B", " A B"},
       {"A", "A"},
@@ -283,7 +283,7 @@ TEST_F(Key_extraction, HostileRecordsNeverReadOutside) {
   Key_Data pos = Pos({"1\t3", "5\t0", "2147483647\t2147483647"});
   Key_Data sep = Sep("\x81", {"KEY_4_SepPos_Len\t1\t0", "KEY_5_SepPos_Pos_Len\t2147483647\t1\t1"});
   Key_Data sep2 = Sep(",", {"KEY_4_SepPos_Len\t2\t4", "KEY_5_SepPos_Pos_Len\t1\t3\t0"});
-  Key_Data unmatch = Spec({"KEY_1_Kind_Sep_Pos\tUNMATCH\t1"});
+  Key_Data unmatch = Keys({"KEY_1_Kind_Sep_Pos\tUNMATCH\t1"});
   unsigned seed = 99;
   for (int round = 0; round < 3000; ++round) {
     std::string text;
