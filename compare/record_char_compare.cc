@@ -9,6 +9,7 @@
 // ranges, which count how often each range was found.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string>
@@ -119,8 +120,25 @@ std::unique_ptr<int32_t[]> New_index_table(T_Compare<Wk_Char, Int_Node>& aligner
   return std::unique_ptr<int32_t[]>(table);
 }
 
-void Trace_ranges(File_Basis& file, Pair_list* list) {
-  if (list != nullptr) list->Print1(101, 1, file, nullptr, 0);
+// Trace point 6: the two texts, then the key and non-key ranges of both
+// sides (a side without key list has none to show).
+void Trace_texts_and_ranges(File_Basis& file, int line, const std::string& old_text,
+                            const std::string& new_text, std::initializer_list<Pair_list*> lists) {
+  file.Get_stream() << kUnit_compare;
+  file.Put_Separate(1, 1);
+  file.Get_stream() << line;
+  file.Put_Separate(2, 1);
+  file.Get_stream() << " lk_p2_string_old ";
+  file.Put_Separate(1, 1);
+  file.Get_stream() << old_text;
+  file.Put_Separate(2, 1);
+  file.Get_stream() << " lk_p3_string_new ";
+  file.Put_Separate(1, 1);
+  file.Get_stream() << new_text;
+  file.Put_Separate(2, 1);
+  for (Pair_list* list : lists) {
+    if (list != nullptr) list->Print1(101, 1, file, nullptr, 0);
+  }
 }
 
 void Trace_index_table(File_Basis& file, const char* label, const int32_t* table, int count) {
@@ -188,23 +206,8 @@ int Compare_Sub::Compare_Record_Char(const std::string& old_text, const std::str
   std::unique_ptr<int32_t[]> new_to_old = New_index_table(char_aligner, len_new);
 
   if (Is_trace_point_active(6)) {
-    File_Basis& trace = *p_file_debug;
-    trace.Get_stream() << kUnit_compare;
-    trace.Put_Separate(1, 1);
-    trace.Get_stream() << __LINE__;
-    trace.Put_Separate(2, 1);
-    trace.Get_stream() << " lk_p2_string_old ";
-    trace.Put_Separate(1, 1);
-    trace.Get_stream() << old_text;
-    trace.Put_Separate(2, 1);
-    trace.Get_stream() << " lk_p3_string_new ";
-    trace.Put_Separate(1, 1);
-    trace.Get_stream() << new_text;
-    trace.Put_Separate(2, 1);
-    Trace_ranges(trace, keys_old.get());
-    Trace_ranges(trace, keys_new.get());
-    Trace_ranges(trace, not_key_old.get());
-    Trace_ranges(trace, not_key_new.get());
+    Trace_texts_and_ranges(*p_file_debug, __LINE__, old_text, new_text,
+                           {keys_old.get(), keys_new.get(), not_key_old.get(), not_key_new.get()});
   }
 
   // Align the i-th non-key stretches; stretches beyond the shorter list stay
