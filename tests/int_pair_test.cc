@@ -1,5 +1,6 @@
 #include "common/int_pair.h"
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,12 @@ struct Complement_case {
   int len_total;
   Ranges expected;
 };
+
+void PrintTo(const Complement_case& c, std::ostream* os) {
+  *os << "covered";
+  for (const auto& [pos0, len] : c.covered) *os << " (" << pos0 << "," << len << ")";
+  *os << " over " << c.pos_begin << "+" << c.len_total;
+}
 
 class Complement : public ::testing::TestWithParam<Complement_case> {};
 

@@ -1,5 +1,6 @@
 #include "common/text_helpers.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct Split_case {
   std::string text;
   std::vector<std::string> words;
 };
+
+void PrintTo(const Split_case& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.text);
+}
 
 class Get_word_split : public ::testing::TestWithParam<Split_case> {};
 
