@@ -86,6 +86,54 @@ void Sort_ranges(T_List_Save<Int_Pair>& list) {
   }
 }
 
+// The column heads of the record lines, in the order of their columns, and
+// their legend; without hex columns the six hex heads are empty.
+void Put_column_heads(File_Basis& file, bool hex) {
+  (Header_line(file) << "").End();
+  Header_line heads(file);
+  heads << "識別" << "新unmatch cnt " << "旧unmatch cnt" << "番号" << "--- 新ﾌｧｨﾙ data   -----"
+        << "番号" << "--- 旧ﾌｧｲﾙ data   -----" << "新ﾌｧｨﾙ ﾏｯﾁ部分" << "旧ﾌｧｲﾙ ﾏｯﾁ部分";
+  if (hex) {
+    heads << " --- 新ﾌｧｨﾙ data upper hex  " << " --- 新ﾌｧｨﾙ data lower hex  "
+          << " --- 旧ﾌｧｨﾙ data upper hex  " << " --- 旧ﾌｧｨﾙ data lower hex  "
+          << " --- 新ﾌｧｨﾙ hex ﾏｯﾁ部分" << " --- 旧ﾌｧｨﾙ hex ﾏｯﾁ部分";
+  } else {
+    for (int k = 0; k < 6; ++k) heads << Bare{""};
+  }
+  heads << "新ﾌｧｨﾙ ｱﾝﾏｯﾁ部分" << "旧ﾌｧｲﾙ ｱﾝﾏｯﾁ部分" << "";
+  heads.End();
+  (Header_line(file)
+   << "<< 識別 0 : unmatch , 10 : match ,11 : key match , 12 : simple macth 20 : unmatch>>")
+      .End();
+}
+
+// The two range lines: the current range, or every range of the block (none
+// when it has none). Lengths are printed as given, 0 for "to the end".
+void Put_range_lines(File_Basis& file, Range_Old_New_Compare* range,
+                     T_List_Save<Range_Old_New_Compare>& ranges) {
+  if (range != nullptr) {
+    (Header_line(file) << "         --- 範囲指定　: 新　位置　" << range->Get_pos_new(1) << " 　長さ "
+                       << range->Get_len_new(999, 0) << "")
+        .End();
+    (Header_line(file) << "                       : 旧　位置　" << range->Get_pos_old(1) << " 　長さ "
+                       << range->Get_len_old(999, 0) << "")
+        .End();
+    return;
+  }
+  Header_line line_new(file);
+  line_new << "         --- 範囲指定　: 新　位置-長さ　";
+  for (auto* r = ranges.Get_first(); r != nullptr; r = ranges.Get_next()) {
+    line_new << " (" << r->Get_pos_new(1) << "-" << r->Get_len_new(999, 0) << ")";
+  }
+  (line_new << "").End();
+  Header_line line_old(file);
+  line_old << "                       : 旧　位置-長さ　";
+  for (auto* r = ranges.Get_first(); r != nullptr; r = ranges.Get_next()) {
+    line_old << " (" << r->Get_pos_old(1) << "-" << r->Get_len_old(999, 0) << ")";
+  }
+  (line_old << "").End();
+}
+
 }  // namespace
 
 void Compare_Sub::Print1(int function, File_Basis& file, int number, const void* /*list*/,
@@ -97,22 +145,7 @@ void Compare_Sub::Print1(int function, File_Basis& file, int number, const void*
         p_Wk_Record_tbl_new_y_virtual ? p_Wk_Record_tbl_new_y_virtual->Get_cnt_element() : 0;
     Put_Header(3, file, number, static_cast<Range_Old_New_Compare*>(p), count_old, count_new);
     file.Set_Separate(1, '\t');
-    (Header_line(file) << "").End();
-    Header_line heads(file);
-    heads << "識別" << "新unmatch cnt " << "旧unmatch cnt" << "番号" << "--- 新ﾌｧｨﾙ data   -----"
-          << "番号" << "--- 旧ﾌｧｲﾙ data   -----" << "新ﾌｧｨﾙ ﾏｯﾁ部分" << "旧ﾌｧｲﾙ ﾏｯﾁ部分";
-    if (sw_binary_file == 1 || sw_hex_print == 1) {
-      heads << " --- 新ﾌｧｨﾙ data upper hex  " << " --- 新ﾌｧｨﾙ data lower hex  "
-            << " --- 旧ﾌｧｨﾙ data upper hex  " << " --- 旧ﾌｧｨﾙ data lower hex  "
-            << " --- 新ﾌｧｨﾙ hex ﾏｯﾁ部分" << " --- 旧ﾌｧｨﾙ hex ﾏｯﾁ部分";
-    } else {
-      for (int k = 0; k < 6; ++k) heads << Bare{""};
-    }
-    heads << "新ﾌｧｨﾙ ｱﾝﾏｯﾁ部分" << "旧ﾌｧｲﾙ ｱﾝﾏｯﾁ部分" << "";
-    heads.End();
-    (Header_line(file)
-     << "<< 識別 0 : unmatch , 10 : match ,11 : key match , 12 : simple macth 20 : unmatch>>")
-        .End();
+    Put_column_heads(file, sw_binary_file == 1 || sw_hex_print == 1);
     return;
   }
   if (function == 1) {
@@ -214,30 +247,7 @@ void Compare_Sub::Put_Header(int function, File_Basis& file, int number,
   const long long seconds = static_cast<long long>(std::difftime(time_end, time_start));
   (Header_line(file) << "    処理時間            : " << seconds).End();
 
-  Header_line range_new(file);
-  Header_line range_old(file);
-  if (range != nullptr) {
-    range_new << "         --- 範囲指定　: 新　位置　" << range->Get_pos_new(1) << " 　長さ "
-              << range->Get_len_new(999, 0) << "";
-    range_new.End();
-    range_old << "                       : 旧　位置　" << range->Get_pos_old(1) << " 　長さ "
-              << range->Get_len_old(999, 0) << "";
-    range_old.End();
-  } else {
-    range_new << "         --- 範囲指定　: 新　位置-長さ　";
-    for (auto* r = list_range.Get_first(); r != nullptr; r = list_range.Get_next()) {
-      range_new << " (" << r->Get_pos_new(1) << "-" << r->Get_len_new(999, 0) << ")";
-    }
-    range_new << "";
-    range_new.End();
-    range_old << "                       : 旧　位置-長さ　";
-    for (auto* r = list_range.Get_first(); r != nullptr; r = list_range.Get_next()) {
-      range_old << " (" << r->Get_pos_old(1) << "-" << r->Get_len_old(999, 0) << ")";
-    }
-    range_old << "";
-    range_old.End();
-  }
-
+  Put_range_lines(file, range, list_range);
   key_data.Print1(1, file);
 }
 
