@@ -206,7 +206,7 @@ int Key_Data::Set_key_from_string(int function, const Wk_Record& source, Wk_Reco
       }
       // Open SEP fields carry their computed length, so that the same bytes
       // cut at different places give different keys.
-      if (by_separator && len[i] == 0) key += " " + std::to_string(length[i]);
+      if (by_separator && len[i] == 0) key.append(1, ' ').append(std::to_string(length[i]));
     }
   }
   destination.data_record = std::move(key);
