@@ -1,5 +1,6 @@
 // The comparison driver: one block from its files to its result files, pass
 // file entries and result codes.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -365,15 +366,47 @@ TEST_F(Driver_test, AMissingFileEndsTheRunWithTheOpenFailure) {
       ::testing::ExitedWithCode(kExit_fatal), "cannot open");
 }
 
-TEST_F(Driver_test, AnOverlongLineEndsTheRunEvenInIdenticalFiles) {
+TEST_F(Driver_test, AnOverlongLineEndsTheRunBeforeAnyResultIsWritten) {
   const std::string text = "a\n" + std::string(29900, 'x') + "\n";
-  Files(text, text, 2);
+  for (const std::string& other : {text, std::string("a\n")}) {  // identical, then different
+    Files(text, other, 2);
+    EXPECT_EXIT(
+        {
+          Stdin_closed();
+          Run();
+        },
+        ::testing::ExitedWithCode(kExit_fatal), "wkl_cnt_over 100");
+    EXPECT_FALSE(std::filesystem::exists(base + "1.dat"));
+    EXPECT_FALSE(std::filesystem::exists(base + "tempfile.dat"));
+  }
+}
+
+TEST_F(Driver_test, AResultFolderThatDoesNotExistEndsTheRunWithTheOpenFailure) {
+  Files("a", "b", 2);
+  base = dir + "/no/such/folder/R";
   EXPECT_EXIT(
       {
         Stdin_closed();
         Run();
       },
-      ::testing::ExitedWithCode(kExit_fatal), "wkl_cnt_over 100");
+      ::testing::ExitedWithCode(kExit_fatal), "tempfile.dat cannot open");
+  block.sw_error = 1;
+  EXPECT_EXIT(
+      {
+        Stdin_closed();
+        Run();
+      },
+      ::testing::ExitedWithCode(kExit_fatal), "R1.dat cannot open");
+}
+
+TEST_F(Driver_test, EmptyTextFilesHoldOneEmptyRecordEach) {
+  Files("", "", 2);
+  EXPECT_EQ(Run(), 2);
+  EXPECT_EQ(block.cnt_file_old, 1);
+  EXPECT_EQ(block.cnt_match_all, 1);
+  Files("", "x", 1);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Body_digest(base + "2.dat"), (std::vector<std::string>{"12|1|x|1|"}));
 }
 
 }  // namespace
