@@ -108,6 +108,10 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
                  file, none, none, none, none);
   };
 
+  // A positional pair has no key fields: it gets empty key lists (never
+  // filled, so one pair of lists serves every pair).
+  const bool positional = sw_kind_compare_file == 1;
+  T_List_Save<Int_Pair> no_keys_old(" "), no_keys_new(" ");
   std::string match_old, match_new, match_byte_old, match_byte_new, unmatch_old, unmatch_new;
   int a = 0;
   int b = 0;
@@ -124,10 +128,12 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
       Put_Result22(1, "10", o, w, none, none, i + begin_old, j + begin_new, 0, 0, file, none, none,
                    none, none);
     } else {
-      // A positional pair has no key fields: the whole records are compared.
-      const bool positional = sw_kind_compare_file == 1;
-      T_List_Save<Int_Pair>* keys_old = positional || lists_old == nullptr ? nullptr : lists_old + i;
-      T_List_Save<Int_Pair>* keys_new = positional || lists_new == nullptr ? nullptr : lists_new + j;
+      T_List_Save<Int_Pair>* keys_old = lists_old == nullptr ? nullptr : lists_old + i;
+      T_List_Save<Int_Pair>* keys_new = lists_new == nullptr ? nullptr : lists_new + j;
+      if (positional) {
+        keys_old = &no_keys_old;
+        keys_new = &no_keys_new;
+      }
       match_old.clear();
       match_new.clear();
       int unmatch_cnt_old = 0;
