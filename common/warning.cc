@@ -49,8 +49,10 @@ Warning::~Warning() {
 void Warning::Set_Warning_File(int kind, const std::string& name) {
   switch (kind) {
     case 1:
-      name_file = name;
+      // The name is kept once the file exists, so that a file that could not
+      // be created is never handed to the document opener.
       file.Open(File_Basis::kOut_text, name, kUnit_common, __LINE__, 0);
+      name_file = name;
       file.Set_Separate(1, '\t');
       file.Set_Separate(2, '\n');
       file.Set_Separate(3, '\n');

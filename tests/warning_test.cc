@@ -203,4 +203,14 @@ TEST_F(Warning_files, AfterAFatalDiagnosticTheFileIsStillWrittenAndOpened) {
   EXPECT_EQ(Opened(), name + "\n");
 }
 
+TEST_F(Warning_files, AWarningFileThatCannotBeCreatedIsNeverOpened) {
+  const std::string name = dir + "missing/warn.txt";
+  const int status = Run_child([&name] {
+    warning_log.Put_Warning(2, "u", 1, "m", kNo_value, kNo_value);
+    warning_log.Set_Warning_File(1, name);
+  });
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(Opened(), "<none>");
+}
+
 }  // namespace
