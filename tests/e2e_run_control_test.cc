@@ -136,6 +136,21 @@ TEST(E2eRunControl, WithoutAWarningFileTheWarningsGoToStandardOutput) {
   EXPECT_EQ(folder.Opened(), e2e::kWorkbook + "\n");
 }
 
+// The warning file's name comes from the definition: it reaches the opener as
+// one document name, never through a shell, and never as an option.
+TEST(E2eRunControl, TheWarningFileNameIsOnlyEverADocumentName) {
+  for (const std::string name : {"$(touch_pwned);w.txt", "-w.txt"}) {
+    Folder folder;
+    folder.Write("envdef2.dat", "FILE_INFO1_WARNING_FILE\t" + name + "\n");
+    const Run_result run = folder.Run();
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_TRUE(folder.Exists(name)) << name;
+    EXPECT_FALSE(folder.Exists("touch_pwned"));
+    const std::string argument = name[0] == '-' ? "./" + name : name;
+    EXPECT_EQ(folder.Opened(), e2e::kWorkbook + "\n" + argument + "\n");
+  }
+}
+
 struct Debug_info_case {
   const char* name;
   std::string line;
