@@ -58,8 +58,21 @@ void Read_records(int function, int record_code, const std::string& name, int si
 
 void Set_from_file(T_Array_Save<Wk_Record>& array, int function, int record_code,
                    const std::string& name, int size_record) {
-  Read_records(function, record_code, name, size_record, &array,
-               [&array](const Wk_Record& work) { array.Add_element(New_copy(work), 1); });
+  // The array is sized to hold the whole file, so its records are made in one
+  // block rather than one allocation each; a record beyond the free slots still
+  // meets the array's own index check.
+  const int free_slots = array.Get_limit_array() - (array.Get_index_last() + 1);
+  Wk_Record* block = array.Make_element_block(free_slots);
+  int used = 0;
+  Read_records(function, record_code, name, size_record, &array, [&](const Wk_Record& work) {
+    if (used == free_slots) {
+      array.Add_element(New_copy(work), 1);
+      return;
+    }
+    Wk_Record& record = block[used++];
+    record = work;
+    array.Add_element(&record, 1);
+  });
 }
 
 int Count_from_file(int function, int record_code, const std::string& name, int size_record) {
