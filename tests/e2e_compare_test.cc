@@ -264,6 +264,33 @@ TEST(E2eCompare, BinaryRecordsArePrintedInHex) {
   Expect_sound_end(folder, run, "R0.dat,R1.dat,");
 }
 
+TEST(E2eCompare, ShiftJisCharactersCountOnce) {
+  Folder folder;
+  folder.Write("envdef2.dat", e2e::kEnvdef);
+  folder.Write("list.txt", Block("1", "SW_KIND_COMPARE_RECORD\t3\nSW_HEX_PRINT\n"));
+  folder.Write("old.txt", "東京A\n");
+  folder.Write("new.txt", "東京B\n");
+  const Run_result run = folder.Run();
+
+  Header h = Text_header("不一致", 2, 2, kSimple);
+  h.hex = true;
+  h.match_all = "1";
+  h.match_key = "1";
+  h.unmatched_ranges_new = "{5-1} 1件 / ";
+  h.unmatched_ranges_old = "{5-1} 1件 / ";
+  // Matched: two characters, four bytes; unmatched: one character, byte 5.
+  const std::string body = Body({
+      {.code = "12", .unmatch_new = "1", .unmatch_old = "1", .number_new = "1",
+       .data_new = "東京B", .number_old = "1", .data_old = "東京A", .match_new = "1,2,",
+       .match_old = "1,2,", .hex_new_upper = "98894", .hex_new_lower = "3CBE2",
+       .hex_old_upper = "98894", .hex_old_lower = "3CBE1", .match_byte_new = "1,4,",
+       .match_byte_old = "1,4,", .unmatched_new = "{5-1}", .unmatched_old = "{5-1}"},
+      {.code = "10", .number_new = "2", .number_old = "2"},
+  });
+  EXPECT_FILE_TEXT(h.Result_file() + body, folder.Read("R1.dat"));
+  Expect_sound_end(folder, run, "R0.dat,R1.dat,");
+}
+
 TEST(E2eCompare, ThreeLineRangesWriteThreeFilesAndCountAsUnknown) {
   Folder folder;
   folder.Write("envdef2.dat", e2e::kEnvdef);

@@ -1,9 +1,10 @@
 // Harness of the end-to-end tests: runs the real vergla binary in a fresh
 // folder and compares the files it writes with expectations written by hand.
 //
-// Each run happens in its own temporary folder, with standard input closed
-// and PATH led by a folder holding a fake xdg-open that records what the tool
-// asks to open. Expected file texts may hold three masks: kDate_line (a whole
+// The binary is VERGLA_BINARY (set by the test build), else entry/vergla of
+// the build tree the test runs from. Each run happens in its own temporary
+// folder, with standard input closed and PATH led by a folder holding a fake
+// xdg-open that records what the tool asks to open. Expected file texts may hold three masks: kDate_line (a whole
 // line: the date-time line of a result header, " <date-time> "), kSeconds
 // (the digits of a processing time) and kLine_no (the 4-column line number of
 // a warning line, which follows the source code and not the input).
@@ -181,9 +182,10 @@ class Folder {
   // Runs the binary in the work folder with standard input closed.
   Run_result Run() const {
     Run_result result;
-    const char* binary = std::getenv("VERGLA_BINARY");
-    if (binary == nullptr) {
-      ADD_FAILURE() << "VERGLA_BINARY is not set";
+    const std::string program = Binary();
+    const char* binary = program.c_str();
+    if (program.empty()) {
+      ADD_FAILURE() << "VERGLA_BINARY is not set and no entry/vergla beside the tests";
       return result;
     }
     const std::string out_path = root + "/stdout.txt";
@@ -227,6 +229,14 @@ class Folder {
   std::string bin;
 
  private:
+  // VERGLA_BINARY, else the binary of the same build tree as this test.
+  static std::string Binary() {
+    if (const char* set = std::getenv("VERGLA_BINARY")) return set;
+    std::error_code ignored;
+    const auto beside = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() /
+                        ".." / "entry" / "vergla";
+    return std::filesystem::exists(beside, ignored) ? beside.string() : std::string();
+  }
   static std::string Read_path(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
