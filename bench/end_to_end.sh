@@ -3,7 +3,8 @@
 # side with a standard tool on the same pair in the same run.
 #
 #   bench/end_to_end.sh            (VERGLA_BINARY=<path> to use a built binary;
-#                                   VERGLA_BENCH_LINES=<n> for smaller files)
+#                                   VERGLA_BENCH_LINES=<n> for smaller files;
+#                                   VERGLA_BENCH_REPEAT=<n> runs, best kept)
 #
 # Prints only "figure-name: value unit" lines. Wall times are seconds; peak
 # memory is the largest resident set of the measured process.
@@ -59,6 +60,21 @@ PY
   read -r wall peak <<< "${result}"
 }
 
+# best <command...>: measure, repeated; keeps the shortest wall time and the
+# largest peak, so that noise from other work on the machine counts least.
+repeat="${VERGLA_BENCH_REPEAT:-3}"
+best() {
+  local best_wall="" best_peak=0 k
+  for ((k = 0; k < repeat; ++k)); do
+    measure "$@"
+    if [[ -z "${best_wall}" ]] || python3 -c "import sys; sys.exit(float(sys.argv[1]) >= float(sys.argv[2]))" "${wall}" "${best_wall}"; then
+      best_wall="${wall}"
+    fi
+    ((peak > best_peak)) && best_peak="${peak}"
+  done
+  wall="${best_wall}" peak="${best_peak}"
+}
+
 # run_vergla <name> <compare-list block>: runs vergla in its own folder.
 run_vergla() {
   local dir="${scratch}/$1"
@@ -67,7 +83,7 @@ run_vergla() {
     > "${dir}/envdef2.dat"
   printf '%b' "$2" > "${dir}/list.txt"
   pushd "${dir}" > /dev/null
-  measure - "${binary}"
+  best - "${binary}"
   popd > /dev/null
   # A run that did not write its result file measured nothing.
   ls "${dir}"/R1*.dat > /dev/null
@@ -87,7 +103,7 @@ export PATH="${scratch}/bin:${PATH}"
 # 1. SED comparison of 1,000,000 lines against GNU diff --minimal listing every line.
 run_vergla sed "NAME_FILE_OLD_COMPARE\t${data}/sed_old.txt\nNAME_FILE_NEW_COMPARE\t${data}/sed_new.txt\nSW_KIND_COMPARE_FILE\t3\n/*\n"
 vergla_wall="${wall}" vergla_peak="${peak}"
-measure "${scratch}/diff.out" diff --minimal --unchanged-line-format='  %L' \
+best "${scratch}/diff.out" diff --minimal --unchanged-line-format='  %L' \
   --old-line-format='- %L' --new-line-format='+ %L' "${data}/sed_old.txt" "${data}/sed_new.txt"
 figure e2e_sed_vergla_wall "${vergla_wall}" s
 figure e2e_sed_diff_minimal_wall "${wall}" s
@@ -98,7 +114,7 @@ figure e2e_sed_diff_minimal_peak_memory "$(mb "${peak}")" MB
 # 2. Two identical files against cmp.
 run_vergla same "NAME_FILE_OLD_COMPARE\t${data}/same_old.txt\nNAME_FILE_NEW_COMPARE\t${data}/same_new.txt\nSW_KIND_COMPARE_FILE\t3\n/*\n"
 vergla_wall="${wall}" vergla_peak="${peak}"
-measure - cmp "${data}/same_old.txt" "${data}/same_new.txt"
+best - cmp "${data}/same_old.txt" "${data}/same_new.txt"
 figure e2e_identical_vergla_wall "${vergla_wall}" s
 figure e2e_identical_cmp_wall "${wall}" s
 figure e2e_identical_vergla_to_cmp_ratio "$(ratio "${vergla_wall}" "${wall}")" ratio
