@@ -173,9 +173,6 @@ void Compare_Main::Run() {
 
   p_file_pass->Get_stream() << name_summary;
   p_file_pass->Put_Separate(1, 1);
-  // The pass file names every output file; keep it whole even if a later
-  // block ends the process.
-  p_file_pass->Get_stream_raw().flush();
 
   T_List_Save<Compare_Sub>& blocks = *p_Compare_Sub_T_List_Save;
   Read_Definition_List(blocks, 1, 1, name_file_compare, 0, 0, 0, kUnit_compare, __LINE__, 200);

@@ -5,6 +5,7 @@
 // definition is sound, opens the comparison workbook for the operator and
 // closes the trace files. The warning log is written after main returns (or
 // after any exit) by its own static destruction.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -17,6 +18,14 @@
 #include "platform/document_opener.h"
 
 namespace {
+
+// A fatal end leaves through exit, past the closes at the end of main; the
+// trace files still keep what was written to them, so Pass.dat names every
+// result file that was completed.
+void Flush_trace_files() {
+  if (p_file_debug != nullptr) p_file_debug->Get_stream_raw().flush();
+  if (p_file_pass != nullptr) p_file_pass->Get_stream_raw().flush();
+}
 
 void Put_Banner() {
   std::cout << "FILE COMPARE TOOL , VERSION 1.0." << '\n' << '\n';
@@ -40,6 +49,7 @@ int main() {
   file_pass.Open(File_Basis::kOut_text, "Pass.dat", kUnit_entry, __LINE__, 0);
   p_file_debug = &file_debug;
   p_file_pass = &file_pass;
+  std::atexit(Flush_trace_files);
   file_pass.Set_Separate(1, ',');
 
   Read_Definition(compare_main, 1, 1, name_file_definition, kUnit_entry, __LINE__, 200);

@@ -186,7 +186,9 @@ TEST(E2eBadInput, AFatalEndStillWritesTheWarnings) {
       }),
       folder.Read("w.txt"));
   EXPECT_EQ(folder.Opened(), "w.txt\n");
-  // The refused block's result file was complete before the fatal end.
+  // The refused block's result file was complete before the fatal end, and
+  // the pass file names it.
+  EXPECT_EQ(folder.Read("Pass.dat"), "R0.dat,R1.dat,");
   const std::string refused = "==========================   回目  1  パラメータ　エラー \n";
   EXPECT_EQ(folder.Read("R1.dat").substr(0, refused.size()), refused);
   EXPECT_NE(folder.Read("R1.dat").find("<< 識別 0 : unmatch"), std::string::npos);
