@@ -37,11 +37,13 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 struct Sed_result {
@@ -126,10 +128,19 @@ class Sed_store {
 // the many small alignments of character tables allocate nothing.
 Sed_store& Sed_thread_store();
 
+// An equality test may offer Prefetch_targets(x, y), the addresses its test of
+// (x, y) reads first: the search then prefetches them a few diagonals ahead of
+// the visit that compares the pair, so that the latency of these scattered
+// reads overlaps the work in between.
+template <class Equal>
+concept Sed_prefetching = requires(const Equal& equal, int32_t x, int32_t y) {
+  { equal.Prefetch_targets(x, y) } -> std::same_as<std::pair<const void*, const void*>>;
+};
+
 template <class Equal>
 class Sed_engine {
  public:
-  Sed_engine(int32_t n, int32_t m, Equal& equal, Sed_store& store)
+  Sed_engine(int32_t n, int32_t m, const Equal& equal, Sed_store& store)
       : n_(n), m_(m), equal_(equal), store_(store) {}
 
   // Runs the passes 0..last_pass; on completion traces the path back into
@@ -193,6 +204,20 @@ class Sed_engine {
     for (int32_t d = 0; d <= last; ++d) {
       const int32_t hi = Band_hi(d);
       for (int32_t k = Band_lo(d); k <= hi; k += 2) {
+        if constexpr (Sed_prefetching<Equal>) {
+          // The first pair of a visit follows from the reach values of the
+          // previous pass, which are final for the diagonals ahead.
+          const int32_t ahead = k + 2 * kPrefetch_distance;
+          if (ahead <= hi) {
+            const int32_t xa = std::max(reach[ahead + 1], reach[ahead - 1] + 1);
+            const int32_t ya = xa - ahead;
+            if (xa >= 0 && xa < n_ && ya >= 0 && ya < m_) {
+              const std::pair<const void*, const void*> targets = equal_.Prefetch_targets(xa, ya);
+              __builtin_prefetch(targets.first);
+              __builtin_prefetch(targets.second);
+            }
+          }
+        }
         // The search loop proper: reach is read and written in place, which is
         // what the passes do (a pass reads only diagonals of the other parity).
         int32_t x_begin, kind, x;
@@ -210,6 +235,8 @@ class Sed_engine {
     }
     return false;
   }
+
+  static constexpr int32_t kPrefetch_distance = 32;  // diagonals
 
   // Reach of diagonal j after the complete pass p.
   int32_t Reach_after(int32_t p, int32_t j) {
@@ -365,7 +392,7 @@ class Sed_engine {
 
   const int32_t n_;
   const int32_t m_;
-  Equal& equal_;
+  const Equal equal_;
   Sed_store& store_;
   Step final_{};
   int32_t* cursors_ = nullptr;
@@ -390,7 +417,7 @@ Sed_result Sed_align(int32_t n, int32_t m, Equal&& equal, int32_t* old_to_new,
                      int64_t last_pass = kSed_unbounded, const Sed_tuning& tuning = Sed_tuning()) {
   Sed_store& store = Sed_thread_store();
   store.Start(n, m, tuning);
-  Sed_engine<std::remove_reference_t<Equal>> engine(n, m, equal, store);
+  Sed_engine<std::decay_t<Equal>> engine(n, m, equal, store);
   const Sed_result result = engine.Run(last_pass, old_to_new);
   store.Finish();
   return result;

@@ -16,15 +16,24 @@ uint64_t Mix(uint64_t h) {
 // Tables up to this many entries stay allocated for the next alignment.
 constexpr std::size_t kKept_entries = std::size_t{1} << 16;
 
-void Release(std::vector<uint64_t>& table) {
-  if (table.capacity() > kKept_entries) std::vector<uint64_t>().swap(table);
+void Release(std::vector<uint32_t>& table) {
+  if (table.capacity() > kKept_entries) std::vector<uint32_t>().swap(table);
 }
 
 }  // namespace
 
-uint64_t Text_hash(const std::string& text) {
+uint32_t Text_hash(const std::string& text) {
   const char* bytes = text.data();
   std::size_t size = text.size();
+  // The texts of a character table have one to three bytes: their code is the
+  // length and the bytes themselves.
+  if (size <= 3) {
+    uint32_t code = static_cast<uint32_t>(size) << 24;
+    for (std::size_t i = 0; i < size; ++i) {
+      code |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    }
+    return code;
+  }
   uint64_t h = (size + 1) * kMultiplier;
   while (size >= 8) {
     uint64_t word;
@@ -37,7 +46,7 @@ uint64_t Text_hash(const std::string& text) {
   uint64_t tail = 0;
   std::memcpy(&tail, bytes, size);
   h = (h ^ tail) * kMultiplier;
-  return Mix(h);
+  return static_cast<uint32_t>(Mix(h));
 }
 
 void Text_hash_tables::Release_if_large() {

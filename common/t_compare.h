@@ -22,6 +22,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/diagnostics.h"
@@ -63,14 +64,14 @@ const std::string& Exact_text(const T& element) {
   }
 }
 
-// A 64-bit hash of a byte string, eight bytes at a time.
-uint64_t Text_hash(const std::string& text);
+// A 32-bit hash of a byte string, eight bytes at a time.
+uint32_t Text_hash(const std::string& text);
 
 // Hash tables of the two sides of an exact alignment, kept per thread so that
 // the alignments of many record pairs reuse them.
 struct Text_hash_tables {
-  std::vector<uint64_t> old_side;
-  std::vector<uint64_t> new_side;
+  std::vector<uint32_t> old_side;
+  std::vector<uint32_t> new_side;
   // Gives back the memory of a large alignment.
   void Release_if_large();
 };
@@ -264,24 +265,39 @@ class T_Compare {
     Text_hash_tables& hashes = Thread_text_hash_tables();
     Fill_hashes(old_items, n, hashes.old_side);
     Fill_hashes(new_items, m, hashes.new_side);
-    const uint64_t* old_hash = hashes.old_side.data();
-    const uint64_t* new_hash = hashes.new_side.data();
-    auto equal = [&](int32_t x, int32_t y) {
-      return old_hash[x] == new_hash[y] &&
-             Exact_text(*old_items[x].p_element) == Exact_text(*new_items[y].p_element);
-    };
+    const Hashed_equal equal{hashes.old_side.data(), hashes.new_side.data(), old_items, new_items};
     const Sed_result outcome = Sed_align(n, m, equal, table, last_pass);
     hashes.Release_if_large();
     return outcome;
   }
 
+  struct Hashed_equal {
+    const uint32_t* old_hash;
+    const uint32_t* new_hash;
+    const typename T_Array<T>::Slot* old_items;
+    const typename T_Array<T>::Slot* new_items;
+    bool operator()(int32_t x, int32_t y) const {
+      return old_hash[x] == new_hash[y] &&
+             Exact_text(*old_items[x].p_element) == Exact_text(*new_items[y].p_element);
+    }
+    std::pair<const void*, const void*> Prefetch_targets(int32_t x, int32_t y) const {
+      return {old_hash + x, new_hash + y};
+    }
+  };
+
+  // Each element and its text sit somewhere on the heap: the loop asks for
+  // them ahead of use, the element 16 and its text 8 iterations early.
   static void Fill_hashes(const typename T_Array<T>::Slot* items, int32_t count,
-                          std::vector<uint64_t>& hashes) {
+                          std::vector<uint32_t>& hashes) {
     try {
       hashes.resize(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
-      Memory_failure(kUnit_array, __LINE__, static_cast<std::size_t>(count) * sizeof(uint64_t));
+      Memory_failure(kUnit_array, __LINE__, static_cast<std::size_t>(count) * sizeof(uint32_t));
     }
-    for (int32_t i = 0; i < count; ++i) hashes[i] = Text_hash(Exact_text(*items[i].p_element));
+    for (int32_t i = 0; i < count; ++i) {
+      if (i + 16 < count) __builtin_prefetch(items[i + 16].p_element);
+      if (i + 8 < count) __builtin_prefetch(Exact_text(*items[i + 8].p_element).data());
+      hashes[i] = Text_hash(Exact_text(*items[i].p_element));
+    }
   }
 };

@@ -5,12 +5,16 @@
 #include "common/sed_alignment.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tests/sed_reference.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -185,5 +189,45 @@ TEST(Sed_alignment, PassBoundStopsBeforeTheLastEditOnly) {
     }
   }
 }
+
+// Sequences of distinct elements: every pair differs, so the path needs n + m
+// edits and the search keeps many rows.
+bool Distinct(int32_t x, int32_t y) { return x == -1 - y; }
+
+TEST(Sed_alignment_DeathTest, DiagonalTableBeyondItsCapacity) {
+  const int32_t n = int32_t{1} << 29;
+  EXPECT_EXIT(
+      {
+        Stdin_closed();
+        Sed_align(n, 1, Distinct, nullptr);
+      },
+      ::testing::ExitedWithCode(255),
+      Is_fatal("temparray2",
+               "  Cross_Line[wkl_limit_oldnew + 1]  ;  " + std::to_string((int64_t{n} + 3) * 8),
+               false));
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Address space for the diagonal table but not for the rows: the memory
+// diagnostic, a pause and exit code 2, not a crash.
+TEST(Sed_alignment_DeathTest, RowsThatCannotBeAllocated) {
+  EXPECT_EXIT(
+      {
+        Stdin_closed();
+        long pages = 0;
+        FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) std::abort();
+        std::fclose(statm);
+        rlimit limit;
+        limit.rlim_cur = limit.rlim_max = pages * sysconf(_SC_PAGESIZE) + (8L << 20);
+        setrlimit(RLIMIT_AS, &limit);
+        std::vector<int32_t> table(3000, -2);
+        Sed_align(3000, 3000, Distinct, table.data());
+      },
+      ::testing::ExitedWithCode(2),
+      ::testing::MatchesRegex("\\* <templateV02> [0-9]+   memory get error  ; size : [0-9]+\n" +
+                              kPause_prompt));
+}
+#endif
 
 }  // namespace
