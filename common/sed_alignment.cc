@@ -176,7 +176,35 @@ void Sed_store::Finish() {
   freeze = nullptr;
 }
 
-Sed_store& Sed_thread_store() {
-  thread_local Sed_store store;
-  return store;
+namespace {
+
+struct Store_stack {
+  std::vector<std::unique_ptr<Sed_store>> stores;  // one per nesting depth
+  std::size_t depth = 0;                           // stores in use
+};
+
+Store_stack& Thread_stores() {
+  thread_local Store_stack stack;
+  return stack;
+}
+
+}  // namespace
+
+Sed_store_lease::Sed_store_lease() {
+  Store_stack& stack = Thread_stores();
+  if (stack.depth == stack.stores.size()) {
+    Sed_store* store = new (std::nothrow) Sed_store;
+    if (store == nullptr) Memory_failure(kUnit_template, __LINE__, sizeof(Sed_store));
+    try {
+      stack.stores.emplace_back(store);
+    } catch (const std::bad_alloc&) {
+      Memory_failure(kUnit_template, __LINE__, sizeof(std::unique_ptr<Sed_store>));
+    }
+  }
+  store_ = stack.stores[stack.depth++].get();
+}
+
+Sed_store_lease::~Sed_store_lease() {
+  store_->Finish();
+  --Thread_stores().depth;
 }

@@ -124,9 +124,23 @@ class Sed_store {
   int64_t cursor_capacity_ = 0;
 };
 
-// The store used by Sed_align: one per thread, reused from call to call so that
-// the many small alignments of character tables allocate nothing.
-Sed_store& Sed_thread_store();
+// The store of one running alignment. An alignment may run inside an element
+// comparison of another one (the tolerant record comparison aligns the
+// characters of two records), so each nesting depth on a thread has a store of
+// its own; stores are reused from call to call, so that the many small
+// alignments of character tables allocate nothing.
+class Sed_store_lease {
+ public:
+  Sed_store_lease();
+  Sed_store_lease(const Sed_store_lease&) = delete;
+  Sed_store_lease& operator=(const Sed_store_lease&) = delete;
+  // Gives back what a large alignment took and frees the depth.
+  ~Sed_store_lease();
+  Sed_store& Store() { return *store_; }
+
+ private:
+  Sed_store* store_;
+};
 
 // An equality test may offer Prefetch_targets(x, y), the addresses its test of
 // (x, y) reads first: the search then prefetches them a few diagonals ahead of
@@ -415,10 +429,8 @@ class Sed_engine {
 template <class Equal>
 Sed_result Sed_align(int32_t n, int32_t m, Equal&& equal, int32_t* old_to_new,
                      int64_t last_pass = kSed_unbounded, const Sed_tuning& tuning = Sed_tuning()) {
-  Sed_store& store = Sed_thread_store();
-  store.Start(n, m, tuning);
-  Sed_engine<std::decay_t<Equal>> engine(n, m, equal, store);
-  const Sed_result result = engine.Run(last_pass, old_to_new);
-  store.Finish();
-  return result;
+  Sed_store_lease lease;
+  lease.Store().Start(n, m, tuning);
+  Sed_engine<std::decay_t<Equal>> engine(n, m, equal, lease.Store());
+  return engine.Run(last_pass, old_to_new);
 }

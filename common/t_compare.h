@@ -67,15 +67,26 @@ const std::string& Exact_text(const T& element) {
 // A 32-bit hash of a byte string, eight bytes at a time.
 uint32_t Text_hash(const std::string& text);
 
-// Hash tables of the two sides of an exact alignment, kept per thread so that
-// the alignments of many record pairs reuse them.
+// Hash tables of the two sides of an exact alignment.
 struct Text_hash_tables {
   std::vector<uint32_t> old_side;
   std::vector<uint32_t> new_side;
-  // Gives back the memory of a large alignment.
-  void Release_if_large();
 };
-Text_hash_tables& Thread_text_hash_tables();
+
+// The hash tables of one running alignment: one pair per nesting depth on a
+// thread (see Sed_store_lease), reused from call to call.
+class Text_hash_lease {
+ public:
+  Text_hash_lease();
+  Text_hash_lease(const Text_hash_lease&) = delete;
+  Text_hash_lease& operator=(const Text_hash_lease&) = delete;
+  // Gives back the memory of a large alignment and frees the depth.
+  ~Text_hash_lease();
+  Text_hash_tables& Tables() { return *tables_; }
+
+ private:
+  Text_hash_tables* tables_;
+};
 
 template <class T, class Int_Node_T>
 class T_Compare {
@@ -262,13 +273,12 @@ class T_Compare {
   static Sed_result Exact_sed(const typename T_Array<T>::Slot* old_items, int32_t n,
                               const typename T_Array<T>::Slot* new_items, int32_t m,
                               int32_t* table, int64_t last_pass) {
-    Text_hash_tables& hashes = Thread_text_hash_tables();
+    Text_hash_lease lease;
+    Text_hash_tables& hashes = lease.Tables();
     Fill_hashes(old_items, n, hashes.old_side);
     Fill_hashes(new_items, m, hashes.new_side);
     const Hashed_equal equal{hashes.old_side.data(), hashes.new_side.data(), old_items, new_items};
-    const Sed_result outcome = Sed_align(n, m, equal, table, last_pass);
-    hashes.Release_if_large();
-    return outcome;
+    return Sed_align(n, m, equal, table, last_pass);
   }
 
   struct Hashed_equal {

@@ -190,6 +190,41 @@ TEST(Sed_alignment, PassBoundStopsBeforeTheLastEditOnly) {
   }
 }
 
+// An element comparison that runs an alignment of its own, as the tolerant
+// record comparison does with the characters of two records: the inner
+// alignments must leave the outer one's state alone.
+TEST(Sed_alignment, AlignmentInsideAnElementComparison) {
+  std::mt19937 random(11);
+  auto words = [&](int count) {
+    std::vector<std::string> list;
+    for (int i = 0; i < count; ++i) list.push_back(Random_text(random, 1 + random() % 12, 3));
+    return list;
+  };
+  // Two words match when their alignment leaves at most two letters unaligned on each side.
+  auto close = [](const std::string& a, const std::string& b, bool with_engine) {
+    const Alignment inner = with_engine ? Run_engine(a, b, Sed_tuning{0, 2}) : Run_reference(a, b);
+    const int32_t pairs = inner.result.pairs;
+    return a.size() - pairs <= 2 && b.size() - pairs <= 2;
+  };
+  for (int round = 0; round < 200; ++round) {
+    const std::vector<std::string> old_words = words(random() % 30);
+    const std::vector<std::string> new_words = words(random() % 30);
+    const int32_t n = old_words.size();
+    const int32_t m = new_words.size();
+    std::vector<int32_t> expected(n, -2);
+    std::vector<int32_t> actual(n, -2);
+    const Sed_reference_outcome reference = Sed_reference(
+        n, m, [&](int32_t x, int32_t y) { return close(old_words[x], new_words[y], false); },
+        expected.data());
+    const Sed_result engine = Sed_align(
+        n, m, [&](int32_t x, int32_t y) { return close(old_words[x], new_words[y], true); },
+        actual.data(), kSed_unbounded, Sed_tuning{0, 3});
+    ASSERT_EQ(reference.result.pairs, engine.pairs);
+    ASSERT_EQ(reference.result.edits, engine.edits);
+    ASSERT_EQ(expected, actual);
+  }
+}
+
 // Sequences of distinct elements: every pair differs, so the path needs n + m
 // edits and the search keeps many rows.
 bool Distinct(int32_t x, int32_t y) { return x == -1 - y; }
