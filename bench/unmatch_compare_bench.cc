@@ -2,13 +2,18 @@
 // 101), call by call, on 80-byte records:
 //  - similar: records that differ in three characters, limit 3 (the pair is
 //    equal within the tolerance; the character alignment runs to its end);
-//  - dissimilar: unrelated records of the same length, limit 3 (the alignment
-//    stops once more than 4 x limit edits are needed), next to the same
-//    comparison aligned in full for reference;
-//  - lengths: records whose character counts differ by more than the limit
-//    (decided without any character table).
+//  - dissimilar: unrelated records of the same length, limit 3 (decided from
+//    the characters' first bytes, without any character table), next to the
+//    same comparison aligned in full for reference;
+//  - shuffled: the same characters in another order, limit 3 (the alignment
+//    stops once more than 4 x limit edits are needed), next to the full
+//    alignment;
+//  - lengths: records whose character counts differ by more than the limit.
 // "fresh" pairs build both character tables in the call; "kept" pairs reuse the
-// tables of an earlier call. Prints "figure-name: value unit" lines.
+// tables of an earlier call. Finally a record alignment with the tolerance:
+// 20,000 records against a copy with 1% of the records changed in two
+// characters and 1% replaced by unrelated ones. Prints "figure-name: value
+// unit" lines.
 #include <time.h>
 
 #include <cstdint>
@@ -57,13 +62,29 @@ struct Pair {
   Wk_Record new_record;
 };
 
-std::vector<Pair> Make_pairs(int count, bool similar, int new_length) {
+enum class Kind { similar, unrelated, shuffled };
+
+std::vector<Pair> Make_pairs(int count, Kind kind, int new_length) {
   Random random;
   std::vector<Pair> pairs(count);
   for (Pair& pair : pairs) {
-    pair.old_record.data_record = Random_text(random, 80);
-    pair.new_record.data_record = similar ? Changed(random, pair.old_record.data_record, 3)
-                                          : Random_text(random, new_length);
+    std::string& old_text = pair.old_record.data_record;
+    std::string& new_text = pair.new_record.data_record;
+    old_text = Random_text(random, 80);
+    switch (kind) {
+      case Kind::similar:
+        new_text = Changed(random, old_text, 3);
+        break;
+      case Kind::unrelated:
+        new_text = Random_text(random, new_length);
+        break;
+      case Kind::shuffled:
+        new_text = old_text;
+        for (int i = static_cast<int>(new_text.size()) - 1; i > 0; --i) {
+          std::swap(new_text[i], new_text[random.Below(i + 1)]);
+        }
+        break;
+    }
   }
   return pairs;
 }
@@ -100,16 +121,43 @@ double Time_full(std::vector<Pair>& pairs, int limit, long& sink) {
   return (Seconds() - start) * 1e9 / static_cast<double>(pairs.size());
 }
 
-// Gives every record of `pairs` its character table.
+// Gives every record of `pairs` that has none its character table.
 void Build_tables(std::vector<Pair>& pairs) {
   for (Pair& pair : pairs) {
     for (Wk_Record* record : {&pair.old_record, &pair.new_record}) {
+      if (record->Wk_Char_tbl != nullptr) continue;
       const int size = static_cast<int>(record->data_record.size());
       record->Wk_Char_tbl = new T_Array_Save<Wk_Char>(size > 0 ? size : 1, " ");
       Wk_Char work;
       Wk_Char::Set_tbl_from_string(work, 1, record->data_record, *record->Wk_Char_tbl);
     }
   }
+}
+
+// Seconds for Compare_Array(2, 101, ..., limit 2) of `count` records.
+double Time_record_alignment(int count, long& sink) {
+  Random random;
+  T_Array_Save<Wk_Record> old_records(count, "T old_x table ");
+  T_Array_Save<Wk_Record> new_records(count, "T new_y table ");
+  for (int i = 0; i < count; ++i) {
+    auto* old_record = new Wk_Record;
+    old_record->data_record = Random_text(random, 80);
+    auto* new_record = new Wk_Record;
+    const int dice = random.Below(100);
+    new_record->data_record = dice == 0   ? Changed(random, old_record->data_record, 2)
+                              : dice == 1 ? Random_text(random, 80)
+                                          : old_record->data_record;
+    old_records.Add_element(old_record, 1);
+    new_records.Add_element(new_record, 1);
+  }
+  T_Compare<Wk_Record, Int_Node> aligner;
+  int32_t* old_to_new = nullptr;
+  aligner.Get_index_table(count, old_to_new);
+  const double start = Seconds();
+  sink += aligner.Compare_Array(2, 101, &old_records, &new_records, old_to_new, 1, 2);
+  const double seconds = Seconds() - start;
+  aligner.Free_index_table(old_to_new);
+  return seconds;
 }
 
 }  // namespace
@@ -119,19 +167,24 @@ int main() {
   constexpr int kLimit = 3;
   long sink = 0;
 
-  std::vector<Pair> similar = Make_pairs(kPairs, true, 80);
+  std::vector<Pair> similar = Make_pairs(kPairs, Kind::similar, 80);
   std::printf("similar-fresh: %.0f ns/call\n", Time_tolerant(similar, kLimit, sink));
   std::printf("similar-kept: %.0f ns/call\n", Time_tolerant(similar, kLimit, sink));
 
-  std::vector<Pair> dissimilar = Make_pairs(kPairs, false, 80);
-  std::printf("dissimilar-fresh: %.0f ns/call\n", Time_tolerant(dissimilar, kLimit, sink));
-  std::printf("dissimilar-kept: %.0f ns/call\n", Time_tolerant(dissimilar, kLimit, sink));
+  std::vector<Pair> dissimilar = Make_pairs(kPairs, Kind::unrelated, 80);
+  std::printf("dissimilar: %.0f ns/call\n", Time_tolerant(dissimilar, kLimit, sink));
+  Build_tables(dissimilar);
   std::printf("dissimilar-full-alignment-kept: %.0f ns/call\n", Time_full(dissimilar, kLimit, sink));
 
-  std::vector<Pair> lengths = Make_pairs(kPairs, false, 40);
+  std::vector<Pair> shuffled = Make_pairs(kPairs, Kind::shuffled, 80);
+  std::printf("shuffled-fresh: %.0f ns/call\n", Time_tolerant(shuffled, kLimit, sink));
+  std::printf("shuffled-kept: %.0f ns/call\n", Time_tolerant(shuffled, kLimit, sink));
+  std::printf("shuffled-full-alignment-kept: %.0f ns/call\n", Time_full(shuffled, kLimit, sink));
+
+  std::vector<Pair> lengths = Make_pairs(kPairs, Kind::unrelated, 40);
   std::printf("lengths-differ: %.0f ns/call\n", Time_tolerant(lengths, kLimit, sink));
-  Build_tables(lengths);
-  std::printf("lengths-differ-full-alignment-kept: %.0f ns/call\n", Time_full(lengths, kLimit, sink));
+
+  std::printf("record-alignment-20000-limit-2: %.3f s\n", Time_record_alignment(20000, sink));
 
   std::printf("checksum: %ld\n", sink);
   return 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 
 #include "common/diagnostics.h"
@@ -18,16 +17,35 @@
 
 namespace {
 
-// The number of characters of `text` as the character table counts them: a
-// lead byte with a byte after it is one character with that byte, every other
-// byte is one character.
-int Count_characters(const std::string& text) {
-  const std::size_t n = text.size();
-  int count = 0;
-  for (std::size_t i = 0; i < n; ++count) {
-    i += (i + 1 < n && Is_lead_byte(static_cast<unsigned char>(text[i]))) ? 2 : 1;
+// Lower bounds of the unmatched character counts of two texts, found without
+// aligning them. Characters are cut as the character table cuts them: a lead
+// byte with a byte after it is one character with that byte, every other byte
+// is one character. Aligned characters are equal, so they share their first
+// byte; of the characters with first byte b at most min(old count, new count)
+// are aligned on each side, and the others are unmatched.
+struct Unmatched_bounds {
+  long long old_side = 0;
+  long long new_side = 0;
+};
+
+Unmatched_bounds Lower_bounds(const std::string& old_text, const std::string& new_text) {
+  int32_t balance[256] = {};  // characters of the old minus the new text, by first byte
+  auto tally = [&balance](const std::string& text, int sign) {
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+      const unsigned char first = static_cast<unsigned char>(text[i]);
+      balance[first] += sign;
+      i += (i + 1 < n && Is_lead_byte(first)) ? 2 : 1;
+    }
+  };
+  tally(old_text, 1);
+  tally(new_text, -1);
+  Unmatched_bounds bounds;
+  for (const int32_t b : balance) {
+    bounds.old_side += std::max(b, 0);
+    bounds.new_side += std::max(-b, 0);
   }
-  return count;
+  return bounds;
 }
 
 char Hex_digit(unsigned value) { return "0123456789ABCDEF"[value & 0x0F]; }
@@ -139,22 +157,20 @@ int Wk_Record::compare1(int mode, Wk_Record& other, int limit) {
   // Differing records have an unmatched character on some side.
   if (limit <= 0) return exact;
 
-  // Why the two shortcuts below cannot change the answer. An unmatched count
-  // is the number of characters whose first table entry the alignment left
+  // Two shortcuts that cannot change the answer. An unmatched count is the
+  // number of characters whose first table entry the alignment left
   // unaligned. When the first entry of a double-byte character is aligned, so
   // is its placeholder: the two placeholders are equal, so the aligned run
-  // goes on through them. A first entry only equals a first entry, so aligned
-  // characters pair off one to one, and a side of c characters against one of
-  // c' characters has at least c - c' unmatched.
-  //  1. Character counts that differ by more than the limit decide alone.
+  // goes on through them.
+  //  1. Lower bounds of the unmatched counts (Lower_bounds) beyond the limit
+  //     decide without any character table; character counts that differ by
+  //     more than the limit are one such case.
   //  2. If both unmatched counts are within the limit, each side has at most
   //     2 x limit unaligned entries (a character is at most two entries), so
   //     the shortest edit script has at most 4 x limit edits: an alignment that
   //     needs more may stop early with the same answer.
-  const long long character_difference =
-      std::llabs(static_cast<long long>(Count_characters(data_record)) -
-                 Count_characters(other.data_record));
-  if (character_difference > limit) return exact;
+  const Unmatched_bounds bounds = Lower_bounds(data_record, other.data_record);
+  if (bounds.old_side > limit || bounds.new_side > limit) return exact;
 
   T_Array_Save<Wk_Char>& table_old = Char_table(" Wk_Char_tbl old", " data_record.length() : ");
   T_Array_Save<Wk_Char>& table_new = other.Char_table(" lk_p2_Wk_Record Wk_Char_tbl New",
