@@ -269,7 +269,8 @@ TEST(Wk_Record_unmatch, ShortcutsNeverChangeTheAnswer) {
   };
   for (int round = 0; round < 3000; ++round) {
     const std::string old_text = random_text(10);
-    std::string new_text = old_text;
+    // Mostly a few edits away from the old text, sometimes unrelated to it.
+    std::string new_text = round % 4 == 0 ? random_text(10) : old_text;
     const int edits = static_cast<int>(random() % 5);
     for (int e = 0; e < edits; ++e) {
       const std::size_t at = new_text.empty() ? 0 : random() % (new_text.size() + 1);
