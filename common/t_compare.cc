@@ -47,7 +47,7 @@ uint32_t Text_hash(const std::string& text) {
   uint64_t tail = 0;
   std::memcpy(&tail, bytes, size);
   h = (h ^ tail) * kMultiplier;
-  return static_cast<uint32_t>(Mix(h));
+  return static_cast<uint32_t>(Mix(h)) | 0x80000000u;  // at or above kText_code_exact
 }
 
 namespace {

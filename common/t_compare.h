@@ -64,8 +64,11 @@ const std::string& Exact_text(const T& element) {
   }
 }
 
-// A 32-bit hash of a byte string, eight bytes at a time.
+// A 32-bit code of a byte string. Texts of up to three bytes (the entries of
+// a character table) get a code below kText_code_exact that stands for that
+// text alone; longer texts get a hash at or above it.
 uint32_t Text_hash(const std::string& text);
+inline constexpr uint32_t kText_code_exact = uint32_t{1} << 26;
 
 // Hash tables of the two sides of an exact alignment.
 struct Text_hash_tables {
@@ -91,14 +94,17 @@ class Text_hash_lease {
 template <class T, class Int_Node_T>
 class T_Compare {
  public:
-  // An index table of `count` entries, every entry -2.
+  // An index table of `count` entries, every entry -2. A negative count is
+  // reported as a table that cannot be allocated.
   void Get_index_table(int count, int32_t*& table) {
-    table = count < 0 ? nullptr : new (std::nothrow) int32_t[count > 0 ? count : 1];
+    // A table for no entry still gets one, so that it is never a null pointer.
+    const int entries = count > 0 ? count : 1;
+    table = count < 0 ? nullptr : new (std::nothrow) int32_t[entries];
     if (table == nullptr) {
       (Fatal(kUnit_array, __LINE__) << "  int getmain error  ;  " << " lk_2_limit : " << count)
           .Pause_exit(kExit_fatal);
     }
-    for (int i = 0; i < count; ++i) table[i] = -2;
+    for (int i = 0; i < entries; ++i) table[i] = -2;
   }
   // Frees a table from Get_index_table; null is allowed. The pointer becomes null.
   void Free_index_table(int32_t*& table) {
@@ -238,10 +244,7 @@ class T_Compare {
     Sed_result outcome;
     bool hashed = false;
     if constexpr (Has_record_text<T> || Has_char_text<T>) {
-      if (function == 1 && Dense(old_items, n) && Dense(new_items, m)) {
-        outcome = Exact_sed(old_items, n, new_items, m, table, last_pass);
-        hashed = true;
-      }
+      if (function == 1) hashed = Exact_sed(old_items, n, new_items, m, table, last_pass, &outcome);
     }
     if (!hashed) {
       // Both arrays are dense in practice; an empty slot matches nothing.
@@ -259,26 +262,23 @@ class T_Compare {
     return same ? 2 : kCompare_differ;
   }
 
-  static bool Dense(const typename T_Array<T>::Slot* items, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-      if (items[i].p_element == nullptr) return false;
-    }
-    return true;
-  }
-
   // Function 1 is byte equality of the element's text for records and
   // characters, so a hash of each text decides most comparisons with one
   // integer compare; equal hashes are confirmed on the texts, which keeps the
   // answer exactly compare1's.
-  static Sed_result Exact_sed(const typename T_Array<T>::Slot* old_items, int32_t n,
-                              const typename T_Array<T>::Slot* new_items, int32_t m,
-                              int32_t* table, int64_t last_pass) {
+  // False, without aligning, when a slot is empty (arrays are dense in
+  // practice; compare1 then decides).
+  static bool Exact_sed(const typename T_Array<T>::Slot* old_items, int32_t n,
+                        const typename T_Array<T>::Slot* new_items, int32_t m, int32_t* table,
+                        int64_t last_pass, Sed_result* outcome) {
     Text_hash_lease lease;
     Text_hash_tables& hashes = lease.Tables();
-    Fill_hashes(old_items, n, hashes.old_side);
-    Fill_hashes(new_items, m, hashes.new_side);
+    if (!Fill_hashes(old_items, n, hashes.old_side) || !Fill_hashes(new_items, m, hashes.new_side)) {
+      return false;
+    }
     const Hashed_equal equal{hashes.old_side.data(), hashes.new_side.data(), old_items, new_items};
-    return Sed_align(n, m, equal, table, last_pass);
+    *outcome = Sed_align(n, m, equal, table, last_pass);
+    return true;
   }
 
   struct Hashed_equal {
@@ -288,16 +288,18 @@ class T_Compare {
     const typename T_Array<T>::Slot* new_items;
     bool operator()(int32_t x, int32_t y) const {
       return old_hash[x] == new_hash[y] &&
-             Exact_text(*old_items[x].p_element) == Exact_text(*new_items[y].p_element);
+             (old_hash[x] < kText_code_exact ||
+              Exact_text(*old_items[x].p_element) == Exact_text(*new_items[y].p_element));
     }
     std::pair<const void*, const void*> Prefetch_targets(int32_t x, int32_t y) const {
       return {old_hash + x, new_hash + y};
     }
   };
 
-  // Each element and its text sit somewhere on the heap: the loop asks for
-  // them ahead of use, the element 16 and its text 8 iterations early.
-  static void Fill_hashes(const typename T_Array<T>::Slot* items, int32_t count,
+  // The codes of the first `count` elements; false at an empty slot. Each
+  // element and its text sit somewhere on the heap: the loop asks for them
+  // ahead of use, the element 16 and its text 8 iterations early.
+  static bool Fill_hashes(const typename T_Array<T>::Slot* items, int32_t count,
                           std::vector<uint32_t>& hashes) {
     try {
       hashes.resize(static_cast<std::size_t>(count));
@@ -305,9 +307,15 @@ class T_Compare {
       Memory_failure(kUnit_array, __LINE__, static_cast<std::size_t>(count) * sizeof(uint32_t));
     }
     for (int32_t i = 0; i < count; ++i) {
-      if (i + 16 < count) __builtin_prefetch(items[i + 16].p_element);
-      if (i + 8 < count) __builtin_prefetch(Exact_text(*items[i + 8].p_element).data());
+      if (i + 16 < count && items[i + 16].p_element != nullptr) {
+        __builtin_prefetch(items[i + 16].p_element);
+      }
+      if (i + 8 < count && items[i + 8].p_element != nullptr) {
+        __builtin_prefetch(Exact_text(*items[i + 8].p_element).data());
+      }
+      if (items[i].p_element == nullptr) return false;
       hashes[i] = Text_hash(Exact_text(*items[i].p_element));
     }
+    return true;
   }
 };

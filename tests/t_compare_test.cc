@@ -257,44 +257,67 @@ class Plain_line final : public Node_Basis {
   std::string text;
 };
 
-TEST(T_Compare, HashedRecordComparisonAgreesWithCompare1) {
-  // Records with any byte values: zero bytes, lone lead bytes, control bytes.
-  const std::vector<std::string> pool = {"",       std::string("\0", 1), std::string("a\0b", 3),
-                                         "\x82",   "\x82\xA0",           "\x81",
-                                         "\t\r\x7F", "abcdefgh",         "abcdefgh1",
-                                         "abcdefgi", std::string(23, 'z'), std::string(24, 'z')};
+template <class T>
+T* Element_with_text(const std::string& text);
+template <>
+Wk_Record* Element_with_text(const std::string& text) {
+  auto* record = new Wk_Record;
+  record->data_record = text;
+  return record;
+}
+template <>
+Wk_Char* Element_with_text(const std::string& text) {
+  auto* character = new Wk_Char;
+  character->SeT_From_Word(1, text);
+  return character;
+}
+
+// Random sequences drawn from `pool`, aligned as T (hashed exact comparison)
+// and as Plain_line (compare1 only): same results, tables and counts.
+template <class T>
+void Expect_hashing_agrees(const std::vector<std::string>& pool) {
   std::mt19937 random(5);
   for (int round = 0; round < 300; ++round) {
     const int n = 1 + random() % 30;
     const int m = 1 + random() % 30;
-    T_Array_Save<Wk_Record> old_records(n, "old");
-    T_Array_Save<Wk_Record> new_records(m, "new");
+    T_Array_Save<T> old_elements(n, "old");
+    T_Array_Save<T> new_elements(m, "new");
     T_Array_Save<Plain_line> old_lines(n, "old");
     T_Array_Save<Plain_line> new_lines(m, "new");
-    auto add = [&](T_Array_Save<Wk_Record>& records, T_Array_Save<Plain_line>& lines) {
+    auto add = [&](T_Array_Save<T>& elements, T_Array_Save<Plain_line>& lines) {
+      // Even rounds draw from a few texts, so that runs of matches are long.
       const std::string& text = pool[random() % (round % 2 == 0 ? 4 : pool.size())];
-      auto* record = new Wk_Record;
-      record->data_record = text;
-      records.Add_element(record, 1);
+      elements.Add_element(Element_with_text<T>(text), 1);
       lines.Add_element(new Plain_line(text), 1);
     };
-    for (int i = 0; i < n; ++i) add(old_records, old_lines);
-    for (int i = 0; i < m; ++i) add(new_records, new_lines);
-    T_Compare<Wk_Record, Int_Node> record_aligner;
+    for (int i = 0; i < n; ++i) add(old_elements, old_lines);
+    for (int i = 0; i < m; ++i) add(new_elements, new_lines);
+    T_Compare<T, Int_Node> hashed_aligner;
     T_Compare<Plain_line, Int_Node> line_aligner;
     int32_t *hashed, *plain;
-    record_aligner.Get_index_table(n, hashed);
+    hashed_aligner.Get_index_table(n, hashed);
     line_aligner.Get_index_table(n, plain);
     int32_t hashed_pairs, plain_pairs;
     EXPECT_EQ(line_aligner.Compare_Array_Bounded(kSw_sed_compare, 1, &old_lines, &new_lines, plain,
                                                  1, 0, -1, &plain_pairs),
-              record_aligner.Compare_Array_Bounded(kSw_sed_compare, 1, &old_records, &new_records,
-                                                   hashed, 1, 0, -1, &hashed_pairs));
+              hashed_aligner.Compare_Array_Bounded(kSw_sed_compare, 1, &old_elements,
+                                                   &new_elements, hashed, 1, 0, -1, &hashed_pairs));
     EXPECT_EQ(plain_pairs, hashed_pairs);
     EXPECT_EQ(std::vector<int32_t>(plain, plain + n), std::vector<int32_t>(hashed, hashed + n));
-    record_aligner.Free_index_table(hashed);
+    hashed_aligner.Free_index_table(hashed);
     line_aligner.Free_index_table(plain);
   }
+}
+
+TEST(T_Compare, HashedComparisonAgreesWithCompare1) {
+  // Texts with any byte values: zero bytes, lone lead bytes, control bytes;
+  // short texts (coded exactly) next to long ones (hashed).
+  Expect_hashing_agrees<Wk_Record>({"", std::string("\0", 1), std::string("a\0b", 3), "\x82",
+                                    "\x82\xA0", "\x81", "\t\r\x7F", "abcdefgh", "abcdefgh1",
+                                    "abcdefgi", std::string(23, 'z'), std::string(24, 'z')});
+  Expect_hashing_agrees<Wk_Char>({"A", "B", std::string("\0", 1), "2\x82\xA0", "\x82\xA0",
+                                  std::string("\0\0", 2), std::string("\0\0\0", 3), "AB", "ABC",
+                                  "ABCD", ""});
 }
 
 TEST(T_Compare, IndexTableStartsAtMinusTwo) {
