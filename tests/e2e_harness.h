@@ -157,11 +157,6 @@ class Folder {
   }
   ~Folder() {
     std::error_code ignored;
-    // A test may have made a folder unwritable; give it back before removing.
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-      if (it->is_directory(ignored)) chmod(it->path().c_str(), 0755);
-    }
     std::filesystem::remove_all(root, ignored);
   }
   Folder(const Folder&) = delete;
