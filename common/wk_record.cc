@@ -9,9 +9,7 @@
 #include "common/key_data.h"
 #include "common/t_array.h"
 #include "common/t_compare.h"
-#include "common/t_list.h"
 #include "common/int_node.h"
-#include "common/int_pair.h"
 #include "common/wk_char.h"
 #include "platform/lead_byte.h"
 
