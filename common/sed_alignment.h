@@ -32,8 +32,10 @@
 // pass whose row was not kept, it recomputes the passes after the last kept row
 // in a narrow window of diagonals around the path. Rows live in large blocks.
 // The index table, the aligned-pair count and the completion are the same as
-// with every step recorded; Sed_engine::Search explains why the cursor walk can
-// be shortened.
+// with every step recorded; Sed_engine::Search_back explains why the cursor
+// walk can be shortened. For the D of about 13,000 of two files of a million
+// records with 1% changed, the rows take about 20 MiB where recorded steps
+// (88 million of them) would take hundreds of MiB.
 #pragma once
 
 #include <algorithm>
@@ -232,8 +234,9 @@ class Sed_engine {
             }
           }
         }
-        // The search loop proper: reach is read and written in place, which is
-        // what the passes do (a pass reads only diagonals of the other parity).
+        // The search loop proper, with reach read and written in place: a
+        // visit of pass d reads its own diagonal, last written in pass d - 2,
+        // and its two neighbours, written in pass d - 1.
         int32_t x_begin, kind, x;
         if (!Visit(reach, 0, k, &x_begin, &kind, &x)) continue;
         reach[k] = x;
