@@ -46,6 +46,12 @@ Alignment Run_reference(const std::string& old_text, const std::string& new_text
   EXPECT_FALSE(outcome.negative_position) << old_text << " / " << new_text;
   EXPECT_FALSE(outcome.x_begin_fell) << old_text << " / " << new_text;
   EXPECT_FALSE(outcome.false_match) << old_text << " / " << new_text;
+  // The traced path is complete: every step is a match or one edit.
+  if (outcome.result.completed) {
+    EXPECT_EQ(outcome.result.edits,
+              static_cast<int64_t>(old_text.size() + new_text.size()) - 2 * outcome.result.pairs)
+        << old_text << " / " << new_text;
+  }
   a.result = outcome.result;
   return a;
 }
