@@ -1,11 +1,11 @@
 #include "common/key_data.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "common/decimal.h"
 #include "common/diagnostics.h"
+#include "common/field_line.h"
 #include "common/file_basis.h"
 #include "common/record_words.h"
 #include "common/warning.h"
@@ -219,17 +219,6 @@ void Key_Data::Add_entry(int key_line, const std::vector<std::string>& words,
 
 namespace {
 
-// Writes `items` separated by the field separator and ends the record.
-void Put_line(File_Basis& file, std::initializer_list<std::string> items) {
-  bool first = true;
-  for (const std::string& item : items) {
-    if (!first) file.Put_Separate(1, 1);
-    file.Get_stream() << item;
-    first = false;
-  }
-  file.Put_Separate(2, 1);
-}
-
 const char* const kNot_given_text = "未指定";
 
 std::string Table_value(int32_t value) {
@@ -249,19 +238,24 @@ void Key_Data::Print1(int mode, File_Basis& file) {
                                    << " lk_1_function : " << mode)
         .Pause_exit();
   }
-  Put_line(file, {"         --- Key指定              "});
-  Put_line(file, {"             kind_sep_pos       : ",
-                  kind_sep_pos.empty() ? kNot_given_text : kind_sep_pos});
-  Put_line(file, {"             ｾﾊﾟﾚｰﾀ文字         : ",
-                  id_separate == 0 ? kNot_given_text : Separator_text()});
-  Put_line(file, {"             Key指定情報　ｴﾗｰ   : ", sw_error == 1 ? "有り" : "無し"});
-  Put_line(file, {"             SEP位置 + 位置　+ 長さ   : "});
+  (Field_line(file) << "         --- Key指定              ").End();
+  (Field_line(file) << "             kind_sep_pos       : "
+                    << (kind_sep_pos.empty() ? kNot_given_text : kind_sep_pos))
+      .End();
+  (Field_line(file) << "             ｾﾊﾟﾚｰﾀ文字         : "
+                    << (id_separate == 0 ? kNot_given_text : Separator_text()))
+      .End();
+  (Field_line(file) << "             Key指定情報　ｴﾗｰ   : " << (sw_error == 1 ? "有り" : "無し"))
+      .End();
+  (Field_line(file) << "             SEP位置 + 位置　+ 長さ   : ").End();
   for (int i = 0; i < cnt_pos_len; ++i) {
-    Put_line(file, {"                                           (", std::to_string(i + 1), ")",
-                    " pos_sep   : ", Table_value(pos_sep[i]), " pos_col    : ",
-                    Table_value(pos_col[i]), " len       : ", Table_value(len[i])});
+    (Field_line(file) << "                                           (" << i + 1 << ")"
+                      << " pos_sep   : " << Table_value(pos_sep[i]) << " pos_col    : "
+                      << Table_value(pos_col[i]) << " len       : " << Table_value(len[i]))
+        .End();
   }
-  Put_line(file, {"             Unmatch 指定情報  : ",
-                  unmatch_num < 0 ? kNot_given_text : std::to_string(unmatch_num),
-                  "Unmatch 指定数以下の時Keyマッチしたものとして処理: 連続Spaceは１個のSpaceとして処理"});
+  (Field_line(file) << "             Unmatch 指定情報  : "
+                    << (unmatch_num < 0 ? kNot_given_text : std::to_string(unmatch_num))
+                    << "Unmatch 指定数以下の時Keyマッチしたものとして処理: 連続Spaceは１個のSpaceとして処理")
+      .End();
 }

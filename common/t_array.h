@@ -17,6 +17,7 @@
 #include <string>
 
 #include "common/diagnostics.h"
+#include "common/field_line.h"
 #include "common/file_basis.h"
 
 template <class T>
@@ -137,10 +138,7 @@ class T_Array {
       (Fatal(kUnit_array, __LINE__) << "  print no error  ; no  : " << type)
           .Pause_exit(kExit_fatal);
     }
-    file.Get_stream() << " ARRAY : ";
-    file.Put_Separate(4, 2);
-    file.Get_stream() << name_array;
-    file.Put_Separate(4, 1);
+    (Field_line(file) << " ARRAY : " << name_array).End();
     int status = Get_first();
     if (status == kOn_slot) Print_element_header(kind, file, p);
     int ordinal = 0;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "common/diagnostics.h"
+#include "common/field_line.h"
 #include "common/file_basis.h"
 #include "common/list_node.h"
 
@@ -114,10 +115,7 @@ class T_List {
   // Print1_Header(function, file, p), then every element's
   // Print1(function, file, ordinal from 1, this list, p, tag, c).
   void Print1(int type, int function, File_Basis& file, void* p, int c) {
-    file.Get_stream() << " LIST : ";
-    file.Put_Separate(4, 2);
-    file.Get_stream() << name_list;
-    file.Put_Separate(4, 1);
+    (Field_line(file) << " LIST : " << name_list).End();
     if (cnt > 0 && type < 100) p_head->p_next->p_element->Print1_Header(function, file, p);
     int ordinal = 0;
     for (Node* node = p_head->p_next; node != p_tail; node = node->p_next) {

@@ -8,6 +8,7 @@
 #include "common/decimal.h"
 #include "common/definition_reader.h"
 #include "common/diagnostics.h"
+#include "common/field_line.h"
 #include "common/file_basis.h"
 #include "common/text_helpers.h"
 #include "common/warning.h"
@@ -143,18 +144,9 @@ void Compare_Main::Print1(int function, File_Basis& file) {
     fatal << " Set_from_record para 1 error  " << " lk_1_function : " << function;
     fatal.Pause_exit();
   }
-  file.Get_stream() << " --- name_file_output    : ";
-  file.Put_Separate(4, 2);
-  file.Get_stream() << name_file_output;
-  file.Put_Separate(4, 1);
-  file.Get_stream() << " --- name_file_compare   : ";
-  file.Put_Separate(5, 2);
-  file.Get_stream() << name_file_compare;
-  file.Put_Separate(5, 1);
-  file.Get_stream() << " --- FILE_INFO1_WARNING_FILE : ";
-  file.Put_Separate(5, 2);
-  file.Get_stream() << name_file_warning;
-  file.Put_Separate(5, 1);
+  (Field_line(file, 4) << " --- name_file_output    : " << name_file_output).End();
+  (Field_line(file, 5) << " --- name_file_compare   : " << name_file_compare).End();
+  (Field_line(file, 5) << " --- FILE_INFO1_WARNING_FILE : " << name_file_warning).End();
 }
 
 void Compare_Main::Run() {
@@ -205,45 +197,14 @@ void Compare_Main::Run() {
 
 void Compare_Main::Put_Summary_Header(File_Basis& summary, int cnt_compare, int cnt_match,
                                       int cnt_error, int cnt_unknown) {
-  // Each item is written with a minimum width of one, so an empty name shows
-  // as one blank; separator 1 is a blank here.
-  auto item = [&summary](const auto& value) { summary.Get_stream() << value; };
-  auto blank = [&summary] { summary.Put_Separate(1, 1); };
-
-  item("実行環境");
-  blank();
-  item("出力FILE ");
-  blank();
-  item(name_file_output);
-  blank();
-  item("比較対象指定FILE ");
-  summary.Put_Separate(4, 2);
-  item(name_file_compare);
-  summary.Put_Separate(4, 1);
-
-  item("     ");
-  blank();
-  item(" compare cnt : ");
-  blank();
-  item(cnt_compare);
-  blank();
-  item(" match cnt   : ");
-  blank();
-  item(cnt_match);
-  blank();
-  item(" unmatch cnt   : ");
-  blank();
-  item(cnt_compare - cnt_match - cnt_error - cnt_unknown);
-  blank();
-  item(" error cnt   : ");
-  blank();
-  item(cnt_error);
-  blank();
-  item(" 不明 cnt   : ");
-  summary.Put_Separate(5, 2);
-  item(cnt_unknown);
-  summary.Put_Separate(5, 1);
-
-  item("");
-  summary.Put_Separate(3, 1);
+  // Separator 1 is a blank here; an empty name shows as one blank.
+  (Field_line(summary, 4) << "実行環境" << "出力FILE " << name_file_output << "比較対象指定FILE "
+                          << name_file_compare)
+      .End();
+  (Field_line(summary, 5) << "     " << " compare cnt : " << cnt_compare << " match cnt   : "
+                          << cnt_match << " unmatch cnt   : "
+                          << cnt_compare - cnt_match - cnt_error - cnt_unknown
+                          << " error cnt   : " << cnt_error << " 不明 cnt   : " << cnt_unknown)
+      .End();
+  (Field_line(summary, 5) << "").End();
 }

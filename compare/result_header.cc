@@ -12,45 +12,12 @@
 #include <vector>
 
 #include "common/diagnostics.h"
+#include "common/field_line.h"
 #include "common/file_basis.h"
 #include "compare/compare_sub.h"
 #include "platform/clock.h"
 
 namespace {
-
-// An item written without the minimum width (an empty one writes nothing).
-struct Bare {
-  const char* text;
-};
-
-// One line of the header: items separated by the field separator, closed by
-// the end of record.
-class Header_line {
- public:
-  explicit Header_line(File_Basis& file) : file_(file) {}
-
-  template <class T>
-  Header_line& operator<<(const T& item) {
-    Separate();
-    file_.Get_stream() << item;
-    return *this;
-  }
-  Header_line& operator<<(Bare item) {
-    Separate();
-    file_.Get_stream_raw() << item.text;
-    return *this;
-  }
-  void End() { file_.Put_Separate(2, 1); }
-
- private:
-  void Separate() {
-    if (started_) file_.Put_Separate(1, 1);
-    started_ = true;
-  }
-
-  File_Basis& file_;
-  bool started_ = false;
-};
 
 const char kStars[] = "*****";
 
@@ -89,8 +56,8 @@ void Sort_ranges(T_List_Save<Int_Pair>& list) {
 // The column heads of the record lines, in the order of their columns, and
 // their legend; without hex columns the six hex heads are empty.
 void Put_column_heads(File_Basis& file, bool hex) {
-  (Header_line(file) << "").End();
-  Header_line heads(file);
+  (Field_line(file) << "").End();
+  Field_line heads(file);
   heads << "識別" << "新unmatch cnt " << "旧unmatch cnt" << "番号" << "--- 新ﾌｧｨﾙ data   -----"
         << "番号" << "--- 旧ﾌｧｲﾙ data   -----" << "新ﾌｧｨﾙ ﾏｯﾁ部分" << "旧ﾌｧｲﾙ ﾏｯﾁ部分";
   if (hex) {
@@ -98,11 +65,11 @@ void Put_column_heads(File_Basis& file, bool hex) {
           << " --- 旧ﾌｧｨﾙ data upper hex  " << " --- 旧ﾌｧｨﾙ data lower hex  "
           << " --- 新ﾌｧｨﾙ hex ﾏｯﾁ部分" << " --- 旧ﾌｧｨﾙ hex ﾏｯﾁ部分";
   } else {
-    for (int k = 0; k < 6; ++k) heads << Bare{""};
+    for (int k = 0; k < 6; ++k) heads << Bare_text{""};
   }
   heads << "新ﾌｧｨﾙ ｱﾝﾏｯﾁ部分" << "旧ﾌｧｲﾙ ｱﾝﾏｯﾁ部分" << "";
   heads.End();
-  (Header_line(file)
+  (Field_line(file)
    << "<< 識別 0 : unmatch , 10 : match ,11 : key match , 12 : simple macth 20 : unmatch>>")
       .End();
 }
@@ -112,21 +79,21 @@ void Put_column_heads(File_Basis& file, bool hex) {
 void Put_range_lines(File_Basis& file, Range_Old_New_Compare* range,
                      T_List_Save<Range_Old_New_Compare>& ranges) {
   if (range != nullptr) {
-    (Header_line(file) << "         --- 範囲指定　: 新　位置　" << range->Get_pos_new(1) << " 　長さ "
+    (Field_line(file) << "         --- 範囲指定　: 新　位置　" << range->Get_pos_new(1) << " 　長さ "
                        << range->Get_len_new(999, 0) << "")
         .End();
-    (Header_line(file) << "                       : 旧　位置　" << range->Get_pos_old(1) << " 　長さ "
+    (Field_line(file) << "                       : 旧　位置　" << range->Get_pos_old(1) << " 　長さ "
                        << range->Get_len_old(999, 0) << "")
         .End();
     return;
   }
-  Header_line line_new(file);
+  Field_line line_new(file);
   line_new << "         --- 範囲指定　: 新　位置-長さ　";
   for (auto* r = ranges.Get_first(); r != nullptr; r = ranges.Get_next()) {
     line_new << " (" << r->Get_pos_new(1) << "-" << r->Get_len_new(999, 0) << ")";
   }
   (line_new << "").End();
-  Header_line line_old(file);
+  Field_line line_old(file);
   line_old << "                       : 旧　位置-長さ　";
   for (auto* r = ranges.Get_first(); r != nullptr; r = ranges.Get_next()) {
     line_old << " (" << r->Get_pos_old(1) << "-" << r->Get_len_old(999, 0) << ")";
@@ -172,36 +139,36 @@ void Compare_Sub::Put_Header(int function, File_Basis& file, int number,
   } else if (list_form) {
     verdict = kStars;
   }
-  (Header_line(file) << "==========================   回目 " << number << verdict).End();
-  (Header_line(file) << " ").End();
-  (Header_line(file) << Local_date_time_text(" %c ")).End();
+  (Field_line(file) << "==========================   回目 " << number << verdict).End();
+  (Field_line(file) << " ").End();
+  (Field_line(file) << Local_date_time_text(" %c ")).End();
 
-  Header_line line_new(file);
+  Field_line line_new(file);
   line_new << " --- 新ﾌｧｨﾙ名           : " << name_file_new << " ﾚｺｰﾄﾞ件数  : " << cnt_file_new;
   if (count_new != 0 && !list_form) line_new << " (" << count_new << ")";
   line_new << " ";
   line_new.End();
-  Header_line line_old(file);
+  Field_line line_old(file);
   line_old << " --- 旧ﾌｧｲﾙ名           : " << name_file_old << " ﾚｺｰﾄﾞ件数  : " << cnt_file_old;
   if (count_old != 0 && !list_form) line_old << " (" << count_old << ")";
   line_old << " ";
   line_old.End();
 
   if (sw_binary_file == 1) {
-    (Header_line(file) << " --- Binary Record Size : " << limit_size_record).End();
+    (Field_line(file) << " --- Binary Record Size : " << limit_size_record).End();
   }
   if (list_form) {
-    (Header_line(file) << "    Key単位　ﾏｯﾁ件数　  : " << kStars << " ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 : "
+    (Field_line(file) << "    Key単位　ﾏｯﾁ件数　  : " << kStars << " ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 : "
                        << kStars)
         .End();
-    (Header_line(file) << "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   : " << kStars << " 旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  : "
+    (Field_line(file) << "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   : " << kStars << " 旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  : "
                        << kStars)
         .End();
   } else {
-    (Header_line(file) << "    Key単位　ﾏｯﾁ件数　  : " << cnt_match_key << " ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 : "
+    (Field_line(file) << "    Key単位　ﾏｯﾁ件数　  : " << cnt_match_key << " ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 : "
                        << cnt_match_all)
         .End();
-    (Header_line(file) << "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   : " << cnt_unmatch_new
+    (Field_line(file) << "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   : " << cnt_unmatch_new
                        << " 旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  : " << cnt_unmatch_old)
         .End();
   }
@@ -215,37 +182,37 @@ void Compare_Sub::Put_Header(int function, File_Basis& file, int number,
     Put_Unmatch_List(*list, text);
     return text;
   };
-  (Header_line(file) << "    新ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ : "
+  (Field_line(file) << "    新ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ : "
                      << unmatch_text(p_Int_Pair_list_unmatch_new_y))
       .End();
-  (Header_line(file) << "    旧ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ : "
+  (Field_line(file) << "    旧ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ : "
                      << unmatch_text(p_Int_Pair_list_unmatch_old_x))
       .End();
 
   if (Is_named_kind(sw_kind_compare_file)) {
-    (Header_line(file) << "    ｺﾝﾍﾟｱｰ 種類 ファイル: " << "sw_kind_compare_file" << " : "
+    (Field_line(file) << "    ｺﾝﾍﾟｱｰ 種類 ファイル: " << "sw_kind_compare_file" << " : "
                        << Kind_name(sw_kind_compare_file))
         .End();
   }
   if (Is_named_kind(sw_kind_compare_record)) {
-    (Header_line(file) << "    ｺﾝﾍﾟｱｰ 種類　ﾚｺｰﾄﾞ　: " << "sw_kind_compare_record" << " : "
+    (Field_line(file) << "    ｺﾝﾍﾟｱｰ 種類　ﾚｺｰﾄﾞ　: " << "sw_kind_compare_record" << " : "
                        << Kind_name(sw_kind_compare_record))
         .End();
   }
-  (Header_line(file) << "    表示不可文字置換　  : " << char_replace).End();
+  (Field_line(file) << "    表示不可文字置換　  : " << char_replace).End();
   if (sw_byte_multi == 1) {
-    (Header_line(file) << "    漢字１文字1でカウント  : " << "sw_byte_multi" << " : " << "SW_YES")
+    (Field_line(file) << "    漢字１文字1でカウント  : " << "sw_byte_multi" << " : " << "SW_YES")
         .End();
   } else if (sw_byte_multi == 2) {
-    (Header_line(file) << "    漢字１文字2でカウント  : " << "sw_byte_multi" << " : " << "SW_NO")
+    (Field_line(file) << "    漢字１文字2でカウント  : " << "sw_byte_multi" << " : " << "SW_NO")
         .End();
   }
   if (sw_hex_print == 1) {
-    (Header_line(file) << "    Hex Print              : " << "sw_hex_print" << " : " << "SW_YES")
+    (Field_line(file) << "    Hex Print              : " << "sw_hex_print" << " : " << "SW_YES")
         .End();
   }
   const long long seconds = static_cast<long long>(std::difftime(time_end, time_start));
-  (Header_line(file) << "    処理時間            : " << seconds).End();
+  (Field_line(file) << "    処理時間            : " << seconds).End();
 
   Put_range_lines(file, range, list_range);
   key_data.Print1(1, file);
