@@ -54,10 +54,15 @@ File_Basis::File_Basis() = default;
 File_Basis::~File_Basis() { Close(); }
 
 void File_Basis::Open(int mode, const std::string& name, const char* unit, int line, int size) {
+  // A failed open ends the process, but static objects (the warning log) still
+  // write at its end: their writes must go where they went before this call,
+  // not into a stream that never opened.
+  const int32_t sw_direct_before = sw_direct;
   sw_direct = 2;
   name_file = name;
   sw_open_mode = mode;
   if (mode < kIn_text || mode > kAppend_binary) {
+    sw_direct = sw_direct_before;
     Fatal diagnostic(kUnit_template, __LINE__);
     diagnostic << " lk_1_Enum_open error  ;  " << mode << " " << unit << " : " << line;
     diagnostic.Exit(kExit_fatal);
@@ -83,6 +88,7 @@ void File_Basis::Open(int mode, const std::string& name, const char* unit, int l
     failed = output.fail();
   }
   if (failed) {
+    sw_direct = sw_direct_before;
     Fatal diagnostic(kUnit_template, __LINE__);
     diagnostic << " function : " << mode << " file : " << name << " cannot open  " << unit << " : " << line;
     diagnostic.Exit(kExit_fatal);

@@ -2,9 +2,10 @@
 //
 // A diagnostic carries the line number of the source that reports it, which a
 // test cannot know. `Stderr_is` compares the standard error of a death test with
-// an expected text in which "#" stands for the line number of every diagnostic
-// ("* <unit> #") and trace ("  <unit> #") line. `Input_at_end` makes standard
-// input empty in the child, so the pause returns at once.
+// an expected text in which each "#" stands for a line number (one or more
+// digits), e.g. "* <unit> #  message : caller : #". `Mask_line_numbers` turns the
+// line numbers of captured diagnostic and trace lines into "#". `Input_at_end`
+// makes standard input empty in the child, so the pause returns at once.
 #pragma once
 
 #include <cstdio>
@@ -40,17 +41,32 @@ inline std::string Mask_line_numbers(std::string_view text) {
   return masked;
 }
 
+// True when `actual` is `expected` with each "#" replaced by a run of digits.
+inline bool Matches_with_line_numbers(std::string_view expected, std::string_view actual) {
+  std::size_t a = 0;
+  for (const char e : expected) {
+    if (e != '#') {
+      if (a == actual.size() || actual[a] != e) return false;
+      ++a;
+      continue;
+    }
+    const std::size_t digits = a;
+    while (a < actual.size() && actual[a] >= '0' && actual[a] <= '9') ++a;
+    if (a == digits) return false;
+  }
+  return a == actual.size();
+}
+
 class Stderr_is_matcher : public ::testing::MatcherInterface<const std::string&> {
  public:
   explicit Stderr_is_matcher(std::string expected) : expected_(std::move(expected)) {}
 
   bool MatchAndExplain(const std::string& actual, ::testing::MatchResultListener* listener) const override {
-    const std::string masked = Mask_line_numbers(actual);
-    *listener << "with line numbers masked: " << ::testing::PrintToString(masked);
-    return masked == expected_;
+    *listener << "which is " << ::testing::PrintToString(actual);
+    return Matches_with_line_numbers(expected_, actual);
   }
   void DescribeTo(std::ostream* os) const override {
-    *os << "is, with line numbers masked, " << ::testing::PrintToString(expected_);
+    *os << "is, with line numbers for \"#\", " << ::testing::PrintToString(expected_);
   }
 
  private:

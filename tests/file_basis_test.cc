@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/diagnostics.h"
+#include "common/warning.h"
 #include "gtest/gtest.h"
 #include "tests/fatal_output.h"
 
@@ -272,6 +273,22 @@ TEST_F(File_Basis_test, OpenFailuresAreFatalWithoutPause) {
         Stderr_is("* <templateV02> #  function : " + std::to_string(mode) + " file : " + dir + " cannot open  tester : 77\n"))
         << mode;
   }
+}
+
+// The warning log is written by its static destructor after the fatal exit; the
+// file it could not create must leave it writing to standard output.
+TEST_F(File_Basis_test, FailedOpenLeavesWritesOnTheConsole) {
+  const std::string console = Path("console.txt");
+  EXPECT_EXIT(
+      {
+        Input_at_end();
+        if (std::freopen(console.c_str(), "w", stdout) == nullptr) std::abort();
+        warning_log.Put_Warning(1, "tester", 5, " collected before the failure", kNo_value, kNo_value);
+        warning_log.Set_Warning_File(1, Path("no/such/warning.txt"));
+      },
+      ::testing::ExitedWithCode(2), Stderr_is("* <templateV02> #  function : 3 file : " + Path("no/such/warning.txt") +
+                                              " cannot open  common1v02 : #\n"));
+  EXPECT_NE(Read(console).find(" collected before the failure"), std::string::npos) << Read(console);
 }
 
 TEST_F(File_Basis_test, ReadingWhatIsNotInputIsFatal) {
