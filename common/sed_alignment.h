@@ -204,9 +204,13 @@ class Sed_engine {
     }
     *x_begin = x;
     int32_t y = x - k;
-    while (x < n_ && y < m_ && equal_(x, y)) {
-      ++x;
-      ++y;
+    // Positions are never negative here; the test only keeps every read
+    // inside the sequences.
+    if (x >= 0 && y >= 0) {
+      while (x < n_ && y < m_ && equal_(x, y)) {
+        ++x;
+        ++y;
+      }
     }
     *x_end = x;
     return true;

@@ -33,7 +33,7 @@ int Compare_Sub::Set_from_record(int function, int record_no, File_Basis& file, 
                                  int x, int y, int z, const std::string& record) {
   if (function == kFunction_end) return Check_Block();
   if (function != kFunction_record) {
-    (Fatal(kUnit_compare, __LINE__) << " Data_Change para 1 error    "
+    (Fatal(kUnit_compare, __LINE__) << " " << " Data_Change para 1 error    "
                                     << " lk_1_function : " << function)
         .Pause_exit();
   }

@@ -388,7 +388,7 @@ TEST(Block_reader_fatal, UnknownFunctionCode) {
         work.Set_from_record(5, 1, console, nullptr, 0, 0, 0, "SW_HEX_PRINT");
       },
       ::testing::ExitedWithCode(2),
-      Is_fatal("compare", " Data_Change para 1 error     lk_1_function : 5", true));
+      Is_fatal("compare", "  Data_Change para 1 error     lk_1_function : 5", true));
 }
 
 }  // namespace
