@@ -1,6 +1,6 @@
 // T_Array_Save: the owning array. Every element in its slots is deleted with
-// it (elements made in a block with Make_element_block go with their block);
-// Copy_from fills it with copies of another array's elements.
+// it (elements made in a block go with their block); Copy_from fills it with
+// copies of another array's elements.
 //
 // Holds the records of a compared file and the character table of a record.
 #pragma once
@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/diagnostics.h"
@@ -25,7 +27,7 @@ class T_Array_Save : public T_Array<T> {
       T* element = this->items[k].p_element;
       if (!Is_in_block(element)) delete element;
     }
-    for (const Block& block : blocks) delete[] block.first;
+    for (Block& block : blocks) Free_block(block);
   }
 
   // Creates `count` default-constructed elements in one allocation and returns
@@ -33,12 +35,25 @@ class T_Array_Save : public T_Array<T> {
   // Loaders of many elements fill them and hand them over with Add_element.
   T* Make_element_block(int count) {
     if (count <= 0) return nullptr;
-    T* first = new (std::nothrow) T[count];
-    if (first == nullptr) {
-      Memory_failure(kUnit_array, __LINE__, sizeof(T) * static_cast<std::size_t>(count));
-    }
-    blocks.push_back(Block{first, first + count});
-    return first;
+    Block& block = Reserve_block(count);
+    while (block.made < count) Construct_in(block);
+    return block.first;
+  }
+
+  // Room for `count` elements in one allocation, made one at a time with
+  // Make_in_block: a loader that knows how many elements are coming makes each
+  // one where it stays, moved from its work element, and the room it leaves
+  // unused is never constructed.
+  void Reserve_element_block(int count) {
+    if (count > 0) Reserve_block(count);
+  }
+  // Makes an element from `args` in the room of the last reserved block and
+  // returns it, or returns null when that room is used up (or none was
+  // reserved). The element is not yet in a slot: hand it over with Add_element.
+  template <class... Args>
+  T* Make_in_block(Args&&... args) {
+    if (blocks.empty() || blocks.back().made == blocks.back().capacity) return nullptr;
+    return Construct_in(blocks.back(), std::forward<Args>(args)...);
   }
 
   // Appends a copy of every element of `source`, in slot order, with its slot's
@@ -55,15 +70,42 @@ class T_Array_Save : public T_Array<T> {
   }
 
  private:
+  // One allocation of `capacity` elements, of which the first `made` exist.
   struct Block {
     T* first;
-    T* end;
+    int capacity;
+    int made;
   };
+
+  Block& Reserve_block(int count) {
+    T* first = nullptr;
+    try {
+      first = std::allocator<T>().allocate(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+      Memory_failure(kUnit_array, __LINE__, sizeof(T) * static_cast<std::size_t>(count));
+    }
+    blocks.push_back(Block{first, count, 0});
+    return blocks.back();
+  }
+
+  template <class... Args>
+  static T* Construct_in(Block& block, Args&&... args) {
+    T* element = ::new (static_cast<void*>(block.first + block.made)) T(std::forward<Args>(args)...);
+    ++block.made;
+    return element;
+  }
+
+  static void Free_block(Block& block) {
+    std::destroy_n(block.first, block.made);
+    std::allocator<T>().deallocate(block.first, static_cast<std::size_t>(block.capacity));
+  }
 
   bool Is_in_block(const T* element) const {
     const std::less<const T*> before;
     for (const Block& block : blocks) {
-      if (!before(element, block.first) && before(element, block.end)) return true;
+      if (!before(element, block.first) && before(element, block.first + block.capacity)) {
+        return true;
+      }
     }
     return false;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
@@ -67,6 +68,13 @@ Wk_Record::Wk_Record() { C_Init(); }
 Wk_Record::Wk_Record(const Wk_Record& other) : Node_Basis(other), data_record(other.data_record) {
   C_Init();
   Copy_char_table(other);
+}
+
+Wk_Record::Wk_Record(Wk_Record&& other) noexcept
+    : Node_Basis(other), data_record(std::move(other.data_record)) {
+  C_Init();
+  Wk_Char_tbl = std::exchange(other.Wk_Char_tbl, nullptr);
+  other.data_record.clear();
 }
 
 Wk_Record& Wk_Record::operator=(const Wk_Record& other) {

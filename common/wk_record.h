@@ -27,6 +27,10 @@ class Wk_Record final : public Node_Basis {
   // A copy gets its own copy of the source's character table, if any.
   Wk_Record(const Wk_Record& other);
   Wk_Record& operator=(const Wk_Record& other);
+  // Takes over the text and the character table of `other`, which is left
+  // with an empty text and no table: the loaders move each finished work
+  // record into the array instead of copying it.
+  Wk_Record(Wk_Record&& other) noexcept;
   ~Wk_Record();
 
   void C_Init() override;

@@ -17,8 +17,8 @@ Wk_Record* New_copy(const Wk_Record& work) {
 }
 
 // Reads every record of the file and offers it to a work record; `store` gets
-// each work record that asks to be stored. Shared by the loader and the counter
-// so that both see exactly the same records.
+// each work record that asks to be stored (and may take its text over). Shared
+// by the loader and the counter so that both see exactly the same records.
 template <class Store>
 void Read_records(int function, int record_code, const std::string& name, int size_record,
                   void* owner, Store store) {
@@ -62,23 +62,20 @@ void Set_from_file(T_Array_Save<Wk_Record>& array, int function, int record_code
   // block rather than one allocation each; a record beyond the free slots still
   // meets the array's own index check.
   const int free_slots = array.Get_limit_array() - (array.Get_index_last() + 1);
-  Wk_Record* block = array.Make_element_block(free_slots);
-  int used = 0;
-  Read_records(function, record_code, name, size_record, &array, [&](const Wk_Record& work) {
-    if (used == free_slots) {
-      array.Add_element(New_copy(work), 1);
-      return;
-    }
-    Wk_Record& record = block[used++];
-    record = work;
-    array.Add_element(&record, 1);
+  array.Reserve_element_block(free_slots);
+  Read_records(function, record_code, name, size_record, &array, [&](Wk_Record& work) {
+    // Each stored record takes over the work record's text instead of copying
+    // it. A full block leaves the work record alone: then it is copied.
+    Wk_Record* record = array.Make_in_block(std::move(work));
+    if (record == nullptr) record = New_copy(work);
+    array.Add_element(record, 1);
   });
 }
 
 int Count_from_file(int function, int record_code, const std::string& name, int size_record) {
   int stored = 0;
   Read_records(function, record_code, name, size_record, nullptr,
-               [&stored](const Wk_Record&) { ++stored; });
+               [&stored](Wk_Record&) { ++stored; });
   return stored;
 }
 

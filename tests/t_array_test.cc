@@ -179,6 +179,24 @@ TEST(T_Array_Save, ElementsMadeInABlockAreFreedWithTheBlock) {
   EXPECT_EQ(Cell::live, 0);  // block[1], never handed over, goes too
 }
 
+TEST(T_Array_Save, ReservedRoomMakesElementsOneByOneAndFreesOnlyThoseMade) {
+  Cell::live = 0;
+  {
+    T_Array_Save<Cell> array(4, "records");
+    EXPECT_EQ(array.Make_in_block(Cell("none reserved")), nullptr);
+    array.Reserve_element_block(2);
+    EXPECT_EQ(Cell::live, 0);  // reserved room holds no element yet
+    Cell work("a");
+    array.Add_element(array.Make_in_block(work), 1);
+    array.Add_element(new Cell("single"), 1);
+    array.Add_element(array.Make_in_block(Cell("b")), 1);
+    EXPECT_EQ(array.Make_in_block(work), nullptr);  // the room is used up
+    EXPECT_EQ(Slots(array), (std::vector<std::string>{"a", "single", "b", "-"}));
+    EXPECT_EQ(Cell::live, 4);
+  }
+  EXPECT_EQ(Cell::live, 0);
+}
+
 TEST(T_Array_Virtual, WindowSharesARunOfTheBaseSlots) {
   Filled base(10, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
   T_Array_Virtual<Cell> window(base.array, 2, 3);

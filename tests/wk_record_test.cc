@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -117,6 +118,18 @@ TEST(Wk_Record_copy, ACopyOwnsACopyOfTheCharacterTable) {
   Wk_Record empty_table(Record_with_table(""));
   ASSERT_NE(empty_table.Wk_Char_tbl, nullptr);
   EXPECT_EQ(empty_table.Wk_Char_tbl->Get_cnt_element(), 0);
+}
+
+TEST(Wk_Record_copy, AMoveTakesTheTextAndTheTableOver) {
+  Wk_Record source = Record_with_table("ab");
+  source.node_mark = 5;
+  const T_Array_Save<Wk_Char>* table = source.Wk_Char_tbl;
+  Wk_Record moved(std::move(source));
+  EXPECT_EQ(moved.data_record, "ab");
+  EXPECT_EQ(moved.node_mark, 5);
+  EXPECT_EQ(moved.Wk_Char_tbl, table);
+  EXPECT_EQ(source.data_record, "");  // the loaders reuse the moved-from work record
+  EXPECT_EQ(source.Wk_Char_tbl, nullptr);
 }
 
 // A table describes the text it was built from; a record whose text is
