@@ -9,26 +9,30 @@
 #pragma once
 
 #include <charconv>
-#include <string>
+#include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 class File_Basis;
 
 class Record_line_writer {
  public:
-  void Clear() { line_.clear(); }
+  void Clear() { size_ = 0; }
   Record_line_writer& Text(std::string_view text) {
-    line_ += text;
+    if (text.empty()) return *this;  // an empty view may have no bytes at all
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    size_ += text.size();
     return *this;
   }
   Record_line_writer& Char(char c) {
-    line_ += c;
+    *Room(1) = c;
+    ++size_;
     return *this;
   }
   Record_line_writer& Number(long long number) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, number);
-    line_.append(digits, result.ptr);
+    char* at = Room(kNumber_room);
+    size_ = static_cast<std::size_t>(std::to_chars(at, at + kNumber_room, number).ptr - buffer_.get());
     return *this;
   }
   // Writes what has been built so far and empties the buffer, for an item
@@ -37,8 +41,22 @@ class Record_line_writer {
   // Writes the line, then separator 3 (a line feed) counted as a record end.
   void Finish(File_Basis& file);
 
-  const std::string& Line() const { return line_; }
+  // The line built so far; valid until the next change.
+  std::string_view Line() const { return {buffer_.get(), size_}; }
+  // Drops the last `count` bytes, which the caller appended and now replaces.
+  void Drop_last(std::size_t count) { size_ -= count; }
 
  private:
-  std::string line_;
+  static constexpr std::size_t kNumber_room = 24;
+
+  // The end of the line, with room for `count` more bytes after it.
+  char* Room(std::size_t count) {
+    if (capacity_ - size_ < count) Grow(size_ + count);
+    return buffer_.get() + size_;
+  }
+  void Grow(std::size_t needed);
+
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
 };

@@ -31,28 +31,28 @@ Line_scratch& Scratch() {
   return scratch;
 }
 
-bool Is_all_printable(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u >= 0x20 && u <= 0x7E;
-  });
-}
-
-// The record's text with every byte that cannot be shown replaced; the record
-// itself is never changed. Texts of printable bytes only are used as they are.
-std::string_view Printable(const Wk_Record* record, int mode, char replacement, Wk_Record& copy) {
-  if (record == nullptr) return {};
-  if (Is_all_printable(record->data_record)) return record->data_record;
-  copy.data_record = record->data_record;
-  copy.Char_Replace(mode, '\0', replacement);
-  return copy.data_record;
+// True when every byte is in 0x20-0x7E (no early exit: the loop is vectorised).
+bool Is_all_printable(std::string_view text) {
+  unsigned outside = 0;
+  for (const char c : text) outside |= static_cast<unsigned char>(c - 0x20) > 0x5E;
+  return outside == 0;
 }
 
 // The record's number and text, as the record print of a report column has
-// them: no number for 0, the text, and the end of record (here a TAB).
-void Put_number_and_text(Record_line_writer& line, char fs, int number, std::string_view text) {
+// them: no number for 0, the text (unshowable bytes replaced in a copy), a TAB.
+void Put_number_and_text(Record_line_writer& line, char fs, int number, const Wk_Record* record,
+                         int mode, char replacement, Wk_Record& copy) {
   if (number != 0) line.Number(number);
-  line.Char(fs).Text(text).Char('\t');
+  line.Char(fs);
+  const std::string_view text = record != nullptr ? record->data_record : std::string_view();
+  if (Is_all_printable(text)) {
+    line.Text(text);
+  } else {
+    copy.data_record = text;
+    copy.Char_Replace(mode, '\0', replacement);
+    line.Text(copy.data_record);
+  }
+  line.Char('\t');
 }
 
 [[noreturn]] void Index_over_limit(int limit, int index) {
@@ -179,8 +179,8 @@ void Compare_Sub::Put_Result22(int function, const char* code, const Wk_Record* 
     line.Char(fs);
   }
   line.Char(fs);
-  Put_number_and_text(line, fs, number_new, Printable(w, mode, char_replace, scratch.copy_new));
-  Put_number_and_text(line, fs, number_old, Printable(o, mode, char_replace, scratch.copy_old));
+  Put_number_and_text(line, fs, number_new, w, mode, char_replace, scratch.copy_new);
+  Put_number_and_text(line, fs, number_old, o, mode, char_replace, scratch.copy_old);
   line.Text(match_new).Char(fs).Text(match_old).Char(fs);
   if (hex) {
     // The hexadecimal rows show the records' own bytes.
