@@ -138,17 +138,17 @@ void Copy_bytes(File_Basis& from, File_Basis& to) {
   }
 }
 
-template <class T>
-void Delete_and_clear(T*& pointer) {
-  delete pointer;
-  pointer = nullptr;
+// A body goes to a new file: a large file emptied in place is written out by
+// the file system when it is closed again, which costs more than the body.
+void Remove_old_body(const std::string& name) {
+  std::error_code ignored;  // what cannot be removed is left to the open
+  std::filesystem::remove(name, ignored);
 }
 
 template <class T>
-void Delete_array_and_clear(T*& pointer) {
-  delete[] pointer;
-  pointer = nullptr;
-}
+void Delete_and_clear(T*& pointer) { delete pointer; pointer = nullptr; }
+template <class T>
+void Delete_array_and_clear(T*& pointer) { delete[] pointer; pointer = nullptr; }
 
 // A text file always yields a record; an empty binary file yields none.
 bool Is_empty_file(const std::string& name) {
@@ -301,10 +301,10 @@ int Compare_range(Compare_Sub& s, const std::string& base, int number, int k,
     s.p_Wk_Record_tbl_compare_new_y = s.p_Wk_Record_tbl_new_y_virtual;
   }
 
-  std::string result_name = base + std::to_string(number);
-  if (cnt_range > 1) result_name.append("-").append(std::to_string(k));
-  result_name.append(".dat");
+  const std::string result_name = base + std::to_string(number) +
+                                  (cnt_range > 1 ? "-" + std::to_string(k) : "") + ".dat";
   const std::string body_name = base + "tempfile.dat";
+  Remove_old_body(body_name);
   File_Basis body;
   Open_output(body, body_name, __LINE__);
 

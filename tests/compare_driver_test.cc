@@ -222,6 +222,19 @@ TEST_F(Driver_test, SedComparisonReportsEveryRecordInFileOrder) {
   Expect_working_members_cleared();
 }
 
+// The body file an earlier run left is replaced by a new file, not emptied in
+// place: a second name of the old file keeps its bytes.
+TEST_F(Driver_test, TheBodyFileIsMadeAnewForEveryRange) {
+  Write_file(dir + "/kept.txt", "earlier body");
+  std::filesystem::create_hard_link(dir + "/kept.txt", base + "tempfile.dat");
+  Files("P\nQ", "P\nR", 2);
+  EXPECT_EQ(Run(), 4);
+  EXPECT_EQ(Read_file(dir + "/kept.txt"), "earlier body");
+  const std::string body = Read_file(base + "tempfile.dat");
+  EXPECT_NE(body.find("10\t\t\t1\tP\t1\tP\t"), std::string::npos) << body;
+  EXPECT_NE(Read_file(base + "1.dat").find(body), std::string::npos);
+}
+
 TEST_F(Driver_test, PositionalComparisonPairsRecordsByPosition) {
   Files("A\nB\nC", "A\nX\nC", 1);
   EXPECT_EQ(Run(), 1);  // B sorts before X
