@@ -33,7 +33,7 @@ Line_scratch& Scratch() {
 
 // True when every byte is in 0x20-0x7E (no early exit: the loop is vectorised).
 bool Is_all_printable(std::string_view text) {
-  unsigned outside = 0;
+  unsigned char outside = 0;  // byte-wide, so that each vector step takes 16 bytes
   for (const char c : text) outside |= static_cast<unsigned char>(c - 0x20) > 0x5E;
   return outside == 0;
 }
