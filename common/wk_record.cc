@@ -178,7 +178,7 @@ int Wk_Record::compare1(int mode, Wk_Record& other, int limit) {
   const Unmatched_bounds bounds = Lower_bounds(data_record, other.data_record);
   if (bounds.old_side > limit || bounds.new_side > limit) return exact;
 
-  T_Array_Save<Wk_Char>& table_old = Char_table(" Wk_Char_tbl old", " data_record.length() : ");
+  T_Array_Save<Wk_Char>& table_old = Char_table(" Wk_Char_tbl old ", " data_record.length() : ");
   T_Array_Save<Wk_Char>& table_new = other.Char_table(" lk_p2_Wk_Record Wk_Char_tbl New",
                                                       " lk_p2_Wk_Record->data_record.length() : ");
 
@@ -252,7 +252,7 @@ void Wk_Record::print1(int kind, File_Basis& file, int number) {
     case 1:
       if (number != 0) file.Get_stream_raw() << number;
       file.Put_Separate(1, 1);
-      file.Write_bytes(data_record);
+      file.Get_stream() << data_record;
       file.Put_Separate(2, 1);
       return;
     case 2:

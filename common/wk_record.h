@@ -61,8 +61,9 @@ class Wk_Record final : public Node_Basis {
   // The form the list and array prints call on their first element.
   void Print1_Header(int kind, File_Basis& file, void* p);
   // Writes the record in form `kind` 1 to 6 (number `number` in kind 1).
-  // Kinds 1 and 4 to 6 make up columns of report lines and write no minimum
-  // width: an empty record or a number 0 writes nothing there.
+  // Kind 1 is a line of an array listing: no number for 0, and the text with
+  // a minimum width of one. Kinds 4 to 6 make up the hexadecimal columns of
+  // report lines and write no minimum width: an empty record writes nothing.
   void print1(int kind, File_Basis& file, int number);
   // The form the list print calls for each element: print1 (function, file, number).
   void Print1(int function, File_Basis& file, int number, const void* list, void* p, int tag,

@@ -88,7 +88,7 @@ TEST(Wk_Record_Set_from_self, PutsTheKeyOfTheSourceIntoThisRecord) {
 Wk_Record Record_with_table(const std::string& text) {
   Wk_Record record = Record(text);
   record.Wk_Char_tbl = new T_Array_Save<Wk_Char>(text.empty() ? 1 : static_cast<int>(text.size()),
-                                                 " Wk_Char_tbl old");
+                                                 " Wk_Char_tbl old ");
   Wk_Char work;
   Wk_Char::Set_tbl_from_string(work, 1, text, *record.Wk_Char_tbl);
   return record;
@@ -232,7 +232,7 @@ TEST(Wk_Record_unmatch, TablesAreBuiltOnDemandAndKept) {
   EXPECT_EQ(old_record.compare1(101, new_record, 1), 2);
   ASSERT_NE(old_record.Wk_Char_tbl, nullptr);
   ASSERT_NE(new_record.Wk_Char_tbl, nullptr);
-  EXPECT_EQ(old_record.Wk_Char_tbl->Get_name(), " Wk_Char_tbl old");
+  EXPECT_EQ(old_record.Wk_Char_tbl->Get_name(), " Wk_Char_tbl old ");
   EXPECT_EQ(new_record.Wk_Char_tbl->Get_name(), " lk_p2_Wk_Record Wk_Char_tbl New");
   EXPECT_EQ(old_record.Wk_Char_tbl->Get_cnt_element(), 4);
   EXPECT_EQ(old_record.Wk_Char_tbl->Get_element(3)->data_char, Wk_Char::Placeholder('\x82', '\xA0'));
@@ -340,7 +340,7 @@ TEST(Wk_Record_print, RecordForms) {
   const Case cases[] = {
       {1, 12, "ab", "12\tab\n"},
       {1, 0, "ab", "\tab\n"},
-      {1, 0, "", "\t\n"},  // report columns: nothing at all
+      {1, 0, "", "\t \n"},  // an empty text is one space, as every item of a listing
       {2, 1, "ab", "\n\nab\n"},
       {2, 1, "", "\n\n \n"},
       {3, 1, "ab", "ab\n"},
