@@ -1,4 +1,5 @@
-// Compare_Sub::Compare: one comparison block from its specification to its result files.
+// Compare_Sub::Compare: one comparison block from its specification to its
+// result files.
 //
 // The driver compares nothing itself: it loads the records, checks the line
 // ranges, builds the key records, and for every range decides which arrays the
@@ -6,7 +7,6 @@
 // result file as header followed by a copy of that body.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
@@ -131,26 +131,24 @@ T_List_Save<Int_Pair>* New_unmatch_list() {
 // Appends the whole of the input of `from` to `to` as the bytes stand.
 void Copy_bytes(File_Basis& from, File_Basis& to) {
   std::unique_ptr<char[]> buffer(new char[kCopy_buffer_size]);
-  while (const std::size_t got = from.Read_bytes(buffer.get(), kCopy_buffer_size)) {
+  for (;;) {
+    const std::size_t got = from.Read_bytes(buffer.get(), kCopy_buffer_size);
+    if (got == 0) return;
     to.Write_bytes(std::string_view(buffer.get(), got));
   }
 }
 
-// Emptying a large output file an earlier run left and writing it again costs
-// more than making it anew (an emptied, refilled file is written out on close).
-// So the old body file is removed, and an old result file that is a plain file
-// with one name the open could rewrite anyway; the rest is left to the open.
-void Remove_old_output(const std::string& name, bool body) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const bool plain = fs::symlink_status(name, error).type() == fs::file_type::regular &&
-                     fs::hard_link_count(name, error) == 1 && !error &&
-                     std::ofstream(name, std::ios::in | std::ios::out).is_open();
-  if (body || plain) fs::remove(name, error);
+// A body goes to a new file: a large file emptied in place is written out by
+// the file system when it is closed again, which costs more than the body.
+void Remove_old_body(const std::string& name) {
+  std::error_code ignored;  // what cannot be removed is left to the open
+  std::filesystem::remove(name, ignored);
 }
 
-template <class T> void Delete_and_clear(T*& pointer) { delete pointer; pointer = nullptr; }
-template <class T> void Delete_array_and_clear(T*& pointer) { delete[] pointer; pointer = nullptr; }
+template <class T>
+void Delete_and_clear(T*& pointer) { delete pointer; pointer = nullptr; }
+template <class T>
+void Delete_array_and_clear(T*& pointer) { delete[] pointer; pointer = nullptr; }
 
 // A text file always yields a record; an empty binary file yields none.
 bool Is_empty_file(const std::string& name) {
@@ -159,7 +157,9 @@ bool Is_empty_file(const std::string& name) {
 }
 
 bool Any_compare_trace_active() {
-  for (int point = 1; point <= 5; ++point) if (Is_trace_point_active(point)) return true;
+  for (int point = 1; point <= 5; ++point) {
+    if (Is_trace_point_active(point)) return true;
+  }
   return false;
 }
 
@@ -304,8 +304,8 @@ int Compare_range(Compare_Sub& s, const std::string& base, int number, int k,
   const std::string result_name = base + std::to_string(number) +
                                   (cnt_range > 1 ? "-" + std::to_string(k) : "") + ".dat";
   const std::string body_name = base + "tempfile.dat";
-  Remove_old_output(body_name, true);
-  File_Basis body, result;  // the result file is opened once the body is complete
+  Remove_old_body(body_name);
+  File_Basis body;
   Open_output(body, body_name, __LINE__);
 
   const int first_code =
@@ -325,7 +325,7 @@ int Compare_range(Compare_Sub& s, const std::string& base, int number, int k,
 
   body.Close();
   body.Open(File_Basis::kIn_text, body_name, kUnit_compare, __LINE__, 0);
-  Remove_old_output(result_name, false);
+  File_Basis result;
   Open_output(result, result_name, __LINE__);
   s.Print1(3, result, number, nullptr, range, 0, 0);
   Copy_bytes(body, result);

@@ -235,26 +235,6 @@ TEST_F(Driver_test, TheBodyFileIsMadeAnewForEveryRange) {
   EXPECT_NE(Read_file(base + "1.dat").find(body), std::string::npos);
 }
 
-// An old result file is replaced only when nothing else can see it: a result
-// file with a second name, or reached through a link, is rewritten in place.
-TEST_F(Driver_test, AResultFileWithAnotherNameIsRewrittenInPlace) {
-  Files("P\nQ", "P\nR", 2);
-  Write_file(base + "1.dat", "earlier result");
-  std::filesystem::create_hard_link(base + "1.dat", dir + "/second_name.dat");
-  EXPECT_EQ(Run(), 4);
-  const std::string result = Read_file(base + "1.dat");
-  EXPECT_NE(result.find("10\t\t\t1\tP\t1\tP\t"), std::string::npos) << result;
-  EXPECT_EQ(Read_file(dir + "/second_name.dat"), result);
-
-  Write_file(dir + "/target.dat", "earlier result");
-  std::filesystem::remove(base + "2.dat");
-  std::filesystem::create_symlink(dir + "/target.dat", base + "2.dat");
-  EXPECT_EQ(Run(), 4);
-  EXPECT_TRUE(std::filesystem::is_symlink(base + "2.dat"));
-  EXPECT_EQ(Read_file(dir + "/target.dat"), Read_file(base + "2.dat"));
-  EXPECT_NE(Read_file(dir + "/target.dat").find("10\t\t\t1\tP\t1\tP\t"), std::string::npos);
-}
-
 TEST_F(Driver_test, PositionalComparisonPairsRecordsByPosition) {
   Files("A\nB\nC", "A\nX\nC", 1);
   EXPECT_EQ(Run(), 1);  // B sorts before X
