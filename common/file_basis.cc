@@ -349,6 +349,11 @@ void File_Basis::Close() {
   if (sw_open_in == 1) {
     input.close();
     sw_open_in = 2;
+    // What was read ahead belongs to the closed stream; a later read finds none of it.
+    buffer_pos = 0;
+    buffer_end = 0;
+    lf_next_known = false;
+    skip_lf = false;
     Trace(kUnit_template, __LINE__) << " File Close :                 " << name_file << " cnt_in : " << cnt_in << '\n';
   }
   if (sw_open_out == 1) {

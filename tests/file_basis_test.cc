@@ -197,6 +197,19 @@ TEST_F(File_Basis_test, ReopeningKeepsTheCounters) {
   EXPECT_EQ(file.Get_cnt_in(), 4);
 }
 
+TEST_F(File_Basis_test, ReadingAfterCloseFindsNothingReadAhead) {
+  File_Basis file;
+  ::testing::internal::CaptureStdout();
+  file.Open(File_Basis::kIn_text, Write("t.txt", "a\nb\n"), "tester", 1, 0);
+  std::string text;
+  ASSERT_EQ(file.Get_record(text), 2);
+  file.Close();
+  EXPECT_EQ(file.Get_record(text), 2);
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(file.Get_record(text), 1);
+  ::testing::internal::GetCapturedStdout();
+}
+
 TEST_F(File_Basis_test, ReadBytesTakesWhatFollowsAsItStands) {
   File_Basis file;
   ::testing::internal::CaptureStdout();
