@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_random.h"
 #include "common/int_node.h"
 #include "common/t_compare.h"
 #include "common/wk_char.h"
@@ -26,15 +27,8 @@ namespace {
 constexpr int kRecords = 1000000;
 constexpr int kEdits_per_10000 = 100;  // 1%
 
-struct Random {
-  uint64_t state = 0x243F6A8885A308D3ull;
-  uint64_t Next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  }
-  int Below(int limit) { return static_cast<int>(Next() % static_cast<uint64_t>(limit)); }
+struct Random : Bench_random {
+  Random() : Bench_random{0x243F6A8885A308D3ull} {}
 };
 
 std::string Random_record(Random& random) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_random.h"
 #include "common/int_node.h"
 #include "common/t_array.h"
 #include "common/t_compare.h"
@@ -29,15 +30,8 @@
 
 namespace {
 
-struct Random {
-  uint64_t state = 0x9E3779B97F4A7C15ull;
-  uint64_t Next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  }
-  int Below(int limit) { return static_cast<int>(Next() % static_cast<uint64_t>(limit)); }
+struct Random : Bench_random {
+  Random() : Bench_random{0x9E3779B97F4A7C15ull} {}
 };
 
 double Seconds() {
