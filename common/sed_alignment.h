@@ -62,6 +62,9 @@ inline constexpr int64_t kSed_unbounded = -1;
 struct Sed_tuning {
   int64_t dense_values = int64_t{1} << 22;  // keep every row until rows hold this many values
   int32_t min_interval = 16;                // then keep one every max(this, 2 * sqrt(pass)) passes
+  // Alignments of at least this many elements in all search a bounded band of
+  // diagonals (see Sed_engine::Run); shorter ones are cheap enough in full.
+  int64_t pruning_threshold = 4096;
 };
 
 // Storage of one alignment: the diagonal table, the kept reach rows, the
@@ -84,6 +87,7 @@ class Sed_store {
   // Sets up the diagonal table for n old and m new elements, every reach at its
   // initial value, and forgets the rows of an earlier alignment.
   void Start(int32_t n, int32_t m, const Sed_tuning& tuning);
+  const Sed_tuning& Tuning() const { return tuning_; }
   // Keeps the row of the complete pass `pass` when the schedule asks for it.
   void After_pass(int32_t pass);
   // The kept row of `pass`, or null.
@@ -161,9 +165,26 @@ class Sed_engine {
 
   // Runs the passes 0..last_pass; on completion traces the path back into
   // old_to_new.
+  //
+  // Long alignments search only the diagonals that can still matter under a
+  // bound e on the edits: the edits of a path found by a quick forward walk
+  // (or last_pass when smaller). A completing visit ends on diagonal n - m - 1,
+  // n - m or n - m + 1 (a visit can step one past an edge), and a visit of
+  // pass d reads only diagonals k - 1, k, k + 1 of earlier passes, so the
+  // visits of pass d within e - d + 1 diagonals of n - m depend only on visits
+  // that pass the same test: they are computed exactly as in the full search.
+  // Each edit moves the path one diagonal, so the final visit, the path and
+  // every step the trace back examines lie among them. A path of e edits
+  // exists, so the search completes by pass e whenever the full one would.
   Sed_result Run(int64_t last_pass, int32_t* old_to_new) {
     Sed_result result;
-    if (!Search(last_pass)) return result;
+    const int64_t limit = static_cast<int64_t>(n_) + m_;
+    int64_t last = last_pass < 0 || last_pass > limit ? limit : last_pass;
+    if (limit >= store_.Tuning().pruning_threshold) {
+      last = std::min(last, Path_edits());
+      bound_ = static_cast<int32_t>(last);
+    }
+    if (!Search(last)) return result;
     result.completed = true;
     result.edits = final_.pass;
     result.pairs = Trace_back(old_to_new);
@@ -221,9 +242,20 @@ class Sed_engine {
     const int64_t limit = static_cast<int64_t>(n_) + m_;  // passes 0..n + m
     const int32_t last = static_cast<int32_t>(
         last_pass < 0 || last_pass > limit ? limit : last_pass);
+    const int32_t centre = n_ - m_;
     for (int32_t d = 0; d <= last; ++d) {
-      const int32_t hi = Band_hi(d);
-      for (int32_t k = Band_lo(d); k <= hi; k += 2) {
+      int32_t lo = Band_lo(d);
+      int32_t hi = Band_hi(d);
+      if (bound_ >= 0) {
+        const int32_t slack = bound_ - d + 1;
+        int32_t from = centre - slack;
+        if (((from - d) & 1) != 0) ++from;
+        int32_t to = centre + slack;
+        if (((to - d) & 1) != 0) --to;
+        lo = std::max(lo, from);
+        hi = std::min(hi, to);
+      }
+      for (int32_t k = lo; k <= hi; k += 2) {
         if constexpr (Sed_prefetching<Equal>) {
           // The first pair of a visit follows from the reach values of the
           // previous pass, which are final for the diagonals ahead.
@@ -258,6 +290,50 @@ class Sed_engine {
   }
 
   static constexpr int32_t kPrefetch_distance = 32;  // diagonals
+  // How far ahead the quick walk looks for the next equal pair.
+  static constexpr int32_t kWalk_window = 8;
+
+  // The edits of one path from (0, 0) to (n, m): runs of equal pairs, and at a
+  // difference the nearest deletion, insertion or change (looking up to
+  // kWalk_window elements ahead) after which the sequences agree again, else
+  // one change. Any path bounds the shortest one from above.
+  int64_t Path_edits() {
+    int64_t edits = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    while (x < n_ && y < m_) {
+      if (equal_(x, y)) {
+        ++x;
+        ++y;
+        continue;
+      }
+      int32_t t = 1;
+      for (; t <= kWalk_window; ++t) {
+        if (x + t < n_ && equal_(x + t, y)) {
+          x += t;
+          edits += t;
+          break;
+        }
+        if (y + t < m_ && equal_(x, y + t)) {
+          y += t;
+          edits += t;
+          break;
+        }
+        if (x + t < n_ && y + t < m_ && equal_(x + t, y + t)) {
+          x += t;
+          y += t;
+          edits += 2 * t;
+          break;
+        }
+      }
+      if (t > kWalk_window) {
+        ++x;
+        ++y;
+        edits += 2;
+      }
+    }
+    return edits + (n_ - x) + (m_ - y);
+  }
 
   // Reach of diagonal j after the complete pass p.
   int32_t Reach_after(int32_t p, int32_t j) {
@@ -416,6 +492,7 @@ class Sed_engine {
   const Equal equal_;
   Sed_store& store_;
   Step final_{};
+  int32_t bound_ = -1;  // the edit bound of a pruned search; -1: full search
   int32_t* cursors_ = nullptr;
   int32_t cursor_lo_ = 0;
   int32_t* window_ = nullptr;

@@ -63,16 +63,22 @@ void Expect_same(const Alignment& expected, const Alignment& actual, const std::
   EXPECT_EQ(expected.table, actual.table) << what;
 }
 
-// Row storage schedules from "every row" to "almost none": the results must
-// not depend on them.
+// Row storage schedules from "every row" to "almost none", each with the full
+// search and with the search bounded to the diagonals within reach of the
+// end: the results must not depend on them.
+constexpr int64_t kAlways_pruned = 0;
 const std::vector<Sed_tuning>& Tunings() {
   static const std::vector<Sed_tuning> tunings = {
-      Sed_tuning(),           // every row kept (inputs this small)
+      Sed_tuning(),           // every row kept (inputs this small), full search
       Sed_tuning{0, 1},       // sparse from the start, short segments
       Sed_tuning{0, 2},
       Sed_tuning{0, 3},
       Sed_tuning{7, 5},       // a few dense rows, then sparse
-      Sed_tuning{0, 1000000}  // only the row of pass 0: one long segment
+      Sed_tuning{0, 1000000},  // only the row of pass 0: one long segment
+      Sed_tuning{int64_t{1} << 22, 16, kAlways_pruned},
+      Sed_tuning{0, 1, kAlways_pruned},
+      Sed_tuning{0, 3, kAlways_pruned},
+      Sed_tuning{0, 1000000, kAlways_pruned},
   };
   return tunings;
 }
@@ -185,12 +191,16 @@ TEST(Sed_alignment, PassBoundStopsBeforeTheLastEditOnly) {
     const Alignment reference = Run_reference(old_text, new_text);
     ASSERT_TRUE(reference.result.completed);
     const int64_t edits = reference.result.edits;
-    Expect_same(reference, Run_engine(old_text, new_text, Sed_tuning{0, 2}, edits), old_text);
+    for (const Sed_tuning& tuning : {Sed_tuning{0, 2}, Sed_tuning{0, 2, kAlways_pruned}}) {
+      Expect_same(reference, Run_engine(old_text, new_text, tuning, edits), old_text);
+      if (edits > 0) {
+        const Alignment stopped = Run_engine(old_text, new_text, tuning, edits - 1);
+        EXPECT_FALSE(stopped.result.completed);
+        EXPECT_EQ(0, stopped.result.pairs);
+        EXPECT_EQ(std::vector<int32_t>(old_text.size(), -2), stopped.table);
+      }
+    }
     if (edits > 0) {
-      const Alignment stopped = Run_engine(old_text, new_text, Sed_tuning(), edits - 1);
-      EXPECT_FALSE(stopped.result.completed);
-      EXPECT_EQ(0, stopped.result.pairs);
-      EXPECT_EQ(std::vector<int32_t>(old_text.size(), -2), stopped.table);
       EXPECT_EQ(Run_reference(old_text, new_text, edits - 1).result.completed, false);
     }
   }
