@@ -35,8 +35,21 @@ uint32_t Text_hash(const std::string& text) {
     }
     return code;
   }
+  // Two independent lanes over 16-byte blocks, so that the multiplications of
+  // one lane overlap those of the other.
   uint64_t h = (size + 1) * kMultiplier;
-  while (size >= 8) {
+  uint64_t g = ~h;
+  while (size >= 16) {
+    uint64_t word[2];
+    std::memcpy(word, bytes, 16);
+    h = (h ^ word[0]) * kMultiplier;
+    g = (g ^ word[1]) * kMultiplier;
+    h ^= h >> 29;
+    g ^= g >> 29;
+    bytes += 16;
+    size -= 16;
+  }
+  if (size >= 8) {
     uint64_t word;
     std::memcpy(&word, bytes, 8);
     h = (h ^ word) * kMultiplier;
@@ -46,7 +59,9 @@ uint32_t Text_hash(const std::string& text) {
   }
   uint64_t tail = 0;
   std::memcpy(&tail, bytes, size);
-  h = (h ^ tail) * kMultiplier;
+  g = (g ^ tail) * kMultiplier;
+  h ^= g + (g >> 31);
+  h *= kMultiplier;
   return static_cast<uint32_t>(Mix(h)) | 0x80000000u;  // at or above kText_code_exact
 }
 
