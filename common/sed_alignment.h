@@ -39,13 +39,11 @@
 #pragma once
 
 #include <algorithm>
-#include <concepts>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 struct Sed_result {
@@ -148,15 +146,6 @@ class Sed_store_lease {
   Sed_store* store_;
 };
 
-// An equality test may offer Prefetch_targets(x, y), the addresses its test of
-// (x, y) reads first: the search then prefetches them a few diagonals ahead of
-// the visit that compares the pair, so that the latency of these scattered
-// reads overlaps the work in between.
-template <class Equal>
-concept Sed_prefetching = requires(const Equal& equal, int32_t x, int32_t y) {
-  { equal.Prefetch_targets(x, y) } -> std::same_as<std::pair<const void*, const void*>>;
-};
-
 template <class Equal>
 class Sed_engine {
  public:
@@ -256,21 +245,7 @@ class Sed_engine {
         hi = std::min(hi, to);
       }
       for (int32_t k = lo; k <= hi; k += 2) {
-        if constexpr (Sed_prefetching<Equal>) {
-          // The first pair of a visit follows from the reach values of the
-          // previous pass, which are final for the diagonals ahead.
-          const int32_t ahead = k + 2 * kPrefetch_distance;
-          if (ahead <= hi) {
-            const int32_t xa = std::max(reach[ahead + 1], reach[ahead - 1] + 1);
-            const int32_t ya = xa - ahead;
-            if (xa >= 0 && xa < n_ && ya >= 0 && ya < m_) {
-              const std::pair<const void*, const void*> targets = equal_.Prefetch_targets(xa, ya);
-              __builtin_prefetch(targets.first);
-              __builtin_prefetch(targets.second);
-            }
-          }
-        }
-        // The search loop proper, with reach read and written in place: a
+        // Reach is read and written in place: a
         // visit of pass d reads its own diagonal, last written in pass d - 2,
         // and its two neighbours, written in pass d - 1.
         int32_t x_begin, kind, x;
@@ -289,7 +264,6 @@ class Sed_engine {
     return false;
   }
 
-  static constexpr int32_t kPrefetch_distance = 32;  // diagonals
   // How far ahead the quick walk looks for the next equal pair.
   static constexpr int32_t kWalk_window = 8;
 

@@ -22,7 +22,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/diagnostics.h"
@@ -290,9 +289,6 @@ class T_Compare {
       return old_hash[x] == new_hash[y] &&
              (old_hash[x] < kText_code_exact ||
               Exact_text(*old_items[x].p_element) == Exact_text(*new_items[y].p_element));
-    }
-    std::pair<const void*, const void*> Prefetch_targets(int32_t x, int32_t y) const {
-      return {old_hash + x, new_hash + y};
     }
   };
 
