@@ -39,6 +39,7 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -86,6 +87,9 @@ class Sed_store {
   // initial value, and forgets the rows of an earlier alignment.
   void Start(int32_t n, int32_t m, const Sed_tuning& tuning);
   const Sed_tuning& Tuning() const { return tuning_; }
+  // Sets every reach back to its initial value for a new search of the same
+  // sequences.
+  void Restart() { Start(n, m, tuning_); }
   // Keeps the row of the complete pass `pass` when the schedule asks for it.
   void After_pass(int32_t pass);
   // The kept row of `pass`, or null.
@@ -146,6 +150,14 @@ class Sed_store_lease {
   Sed_store* store_;
 };
 
+// An equality test may offer Likely(x, y), a cheaper test that is true
+// whenever the test itself is (and perhaps for some unequal pairs too): the
+// quick walk that bounds the search (see Sed_engine::Run) then uses it.
+template <class Equal>
+concept Sed_likely_test = requires(const Equal& equal, int32_t x, int32_t y) {
+  { equal.Likely(x, y) } -> std::convertible_to<bool>;
+};
+
 template <class Equal>
 class Sed_engine {
  public:
@@ -163,17 +175,27 @@ class Sed_engine {
   // visits of pass d within e - d + 1 diagonals of n - m depend only on visits
   // that pass the same test: they are computed exactly as in the full search.
   // Each edit moves the path one diagonal, so the final visit, the path and
-  // every step the trace back examines lie among them. A path of e edits
-  // exists, so the search completes by pass e whenever the full one would.
+  // every step the trace back examines lie among them, provided the path
+  // needs no more than e edits. The walk may pair elements by a cheaper test
+  // that can also be true for unequal ones (Sed_likely_test); then its path
+  // may be no path at all, e can be too small, and no visit completes by pass
+  // e (a completing visit there would complete the full search as well): the
+  // full search then runs from the start.
   Sed_result Run(int64_t last_pass, int32_t* old_to_new) {
     Sed_result result;
     const int64_t limit = static_cast<int64_t>(n_) + m_;
-    int64_t last = last_pass < 0 || last_pass > limit ? limit : last_pass;
+    const int64_t last = last_pass < 0 || last_pass > limit ? limit : last_pass;
+    bool completed = false;
     if (limit >= store_.Tuning().pruning_threshold) {
-      last = std::min(last, Path_edits());
-      bound_ = static_cast<int32_t>(last);
+      const int64_t walk = Path_edits();
+      if (walk < last) {
+        bound_ = static_cast<int32_t>(walk);
+        completed = Search(walk);
+        if (!completed) store_.Restart();
+      }
+      if (!completed) bound_ = static_cast<int32_t>(last);
     }
-    if (!Search(last)) return result;
+    if (!completed && !Search(last)) return result;
     result.completed = true;
     result.edits = final_.pass;
     result.pairs = Trace_back(old_to_new);
@@ -267,6 +289,15 @@ class Sed_engine {
   // How far ahead the quick walk looks for the next equal pair.
   static constexpr int32_t kWalk_window = 8;
 
+  // Equality as the quick walk sees it.
+  bool Walk_equal(int32_t x, int32_t y) const {
+    if constexpr (Sed_likely_test<Equal>) {
+      return equal_.Likely(x, y);
+    } else {
+      return equal_(x, y);
+    }
+  }
+
   // The edits of one path from (0, 0) to (n, m): runs of equal pairs, and at a
   // difference the nearest deletion, insertion or change (looking up to
   // kWalk_window elements ahead) after which the sequences agree again, else
@@ -276,24 +307,24 @@ class Sed_engine {
     int32_t x = 0;
     int32_t y = 0;
     while (x < n_ && y < m_) {
-      if (equal_(x, y)) {
+      if (Walk_equal(x, y)) {
         ++x;
         ++y;
         continue;
       }
       int32_t t = 1;
       for (; t <= kWalk_window; ++t) {
-        if (x + t < n_ && equal_(x + t, y)) {
+        if (x + t < n_ && Walk_equal(x + t, y)) {
           x += t;
           edits += t;
           break;
         }
-        if (y + t < m_ && equal_(x, y + t)) {
+        if (y + t < m_ && Walk_equal(x, y + t)) {
           y += t;
           edits += t;
           break;
         }
-        if (x + t < n_ && y + t < m_ && equal_(x + t, y + t)) {
+        if (x + t < n_ && y + t < m_ && Walk_equal(x + t, y + t)) {
           x += t;
           y += t;
           edits += 2 * t;

@@ -290,6 +290,8 @@ class T_Compare {
              (old_hash[x] < kText_code_exact ||
               Exact_text(*old_items[x].p_element) == Exact_text(*new_items[y].p_element));
     }
+    // Equal codes: true whenever operator() is, without reading the texts.
+    bool Likely(int32_t x, int32_t y) const { return old_hash[x] == new_hash[y]; }
   };
 
   // The codes of the first `count` elements; false at an empty slot. Each

@@ -182,6 +182,39 @@ TEST(Sed_alignment, LongSequencesWithFewEditsMatchTheOracle) {
   }
 }
 
+// A walk test that pairs too much (here: every pair, or every pair of equal
+// parity) makes the bound of the first search too small; the full search
+// must then give the same answer.
+struct Overeager_equal {
+  const std::string* old_text;
+  const std::string* new_text;
+  bool any_pair;
+  bool operator()(int32_t x, int32_t y) const { return (*old_text)[x] == (*new_text)[y]; }
+  bool Likely(int32_t x, int32_t y) const { return any_pair || ((x ^ y) & 1) == 0 || (*this)(x, y); }
+};
+
+TEST(Sed_alignment, TooSmallWalkBoundFallsBackToTheFullSearch) {
+  std::mt19937 random(4242);
+  for (int round = 0; round < 400; ++round) {
+    const int alphabet = 2 + round % 3;
+    const std::string old_text = Random_text(random, 1 + random() % 60, alphabet);
+    const std::string new_text = Random_text(random, 1 + random() % 60, alphabet);
+    const Alignment reference = Run_reference(old_text, new_text);
+    for (const int64_t last_pass : {kSed_unbounded, reference.result.edits}) {
+      for (const Sed_tuning& tuning : Tunings()) {
+        Alignment a;
+        a.table.assign(old_text.size(), -2);
+        a.result = Sed_align(static_cast<int32_t>(old_text.size()),
+                             static_cast<int32_t>(new_text.size()),
+                             Overeager_equal{&old_text, &new_text, round % 2 == 0}, a.table.data(),
+                             last_pass, tuning);
+        Expect_same(reference, a, old_text + " / " + new_text);
+      }
+    }
+    if (HasFailure()) return;
+  }
+}
+
 TEST(Sed_alignment, PassBoundStopsBeforeTheLastEditOnly) {
   std::mt19937 random(99);
   for (int round = 0; round < 2000; ++round) {
