@@ -388,15 +388,6 @@ TEST(T_Array_DeathTest, WindowOutsideTheBaseEndsWithMinusOneWithoutPause) {
   }
 }
 
-// An element whose copies can never be allocated.
-class Unallocatable final : public Node_Basis {
- public:
-  Unallocatable() { C_Init(); }
-  void C_Init() override {}
-  void C_End() override {}
-  static void* operator new(std::size_t, const std::nothrow_t&) noexcept { return nullptr; }
-  char payload[24] = {};
-};
 
 TEST(T_Array_DeathTest, CopyThatCannotBeAllocatedIsAMemoryFailure) {
   EXPECT_EXIT(

@@ -295,15 +295,6 @@ TEST_F(T_List_print, HandsOrdinalListTagAndPassThroughArgumentsToEachElement) {
                                                  {"element", 1, 2, &list, nullptr, 7, 20}}));
 }
 
-// An element whose copies can never be allocated.
-class Unallocatable final : public Node_Basis {
- public:
-  Unallocatable() { C_Init(); }
-  void C_Init() override {}
-  void C_End() override {}
-  static void* operator new(std::size_t, const std::nothrow_t&) noexcept { return nullptr; }
-  char payload[40] = {};
-};
 
 using T_List_Save_DeathTest = ::testing::Test;
 

@@ -10,11 +10,13 @@
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -23,9 +25,21 @@
 
 #include <gtest/gtest.h>
 
+#include "common/node_basis.h"
 #include "tests/fatal_output.h"
 
 // The operator prompt written by the pause.
+// A container element whose copies can never be allocated, for the memory
+// failure paths of the containers.
+class Unallocatable final : public Node_Basis {
+ public:
+  Unallocatable() { C_Init(); }
+  void C_Init() override {}
+  void C_End() override {}
+  static void* operator new(std::size_t, const std::nothrow_t&) noexcept { return nullptr; }
+  char payload[24] = {};
+};
+
 inline const std::string kPause_prompt = " 何かkey-inして　enter-keyを押してください : ";
 
 inline void Stdin_closed() { Input_at_end(); }
