@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "common/int_pair.h"
-#include "common/t_array.h"
-#include "common/t_list.h"
+#include "containers/int_pair.h"
+#include "containers/t_array.h"
+#include "containers/t_list.h"
 
 namespace {
 

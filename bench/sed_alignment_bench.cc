@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench/bench_random.h"
-#include "common/int_node.h"
-#include "common/t_compare.h"
+#include "containers/int_node.h"
+#include "align/t_compare.h"
 #include "common/wk_char.h"
 #include "common/wk_record.h"
 

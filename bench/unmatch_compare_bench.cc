@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "bench/bench_random.h"
-#include "common/int_node.h"
-#include "common/t_array.h"
-#include "common/t_compare.h"
+#include "containers/int_node.h"
+#include "containers/t_array.h"
+#include "align/t_compare.h"
 #include "common/wk_char.h"
 #include "common/wk_record.h"
 

@@ -12,8 +12,8 @@
 
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
-#include "common/node_basis.h"
-#include "common/t_list.h"
+#include "containers/node_basis.h"
+#include "containers/t_list.h"
 
 // File kinds 1..1000 are text files; others are binary files of `size_record`.
 inline void Open_definition_file(File_Basis& file, int file_kind, const std::string& name,

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/node_basis.h"
+#include "containers/node_basis.h"
 
 class File_Basis;
 class Int_Pair;

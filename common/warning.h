@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/file_basis.h"
-#include "common/t_list.h"
+#include "containers/t_list.h"
 #include "common/wk_record.h"
 
 class Warning {

@@ -4,7 +4,7 @@
 
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
-#include "common/t_array.h"
+#include "containers/t_array.h"
 #include "platform/lead_byte.h"
 
 Wk_Char::Wk_Char() { C_Init(); }

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "common/node_basis.h"
+#include "containers/node_basis.h"
 
 class File_Basis;
 template <class T>

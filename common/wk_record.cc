@@ -8,9 +8,9 @@
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
 #include "common/key_data.h"
-#include "common/t_array.h"
-#include "common/t_compare.h"
-#include "common/int_node.h"
+#include "containers/t_array.h"
+#include "align/t_compare.h"
+#include "containers/int_node.h"
 #include "common/wk_char.h"
 #include "platform/lead_byte.h"
 

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "common/node_basis.h"
+#include "containers/node_basis.h"
 
 class File_Basis;
 class Int_Pair;

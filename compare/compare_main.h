@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "common/node_basis.h"
-#include "common/t_list.h"
+#include "containers/node_basis.h"
+#include "containers/t_list.h"
 #include "compare/compare_sub.h"
 
 class File_Basis;

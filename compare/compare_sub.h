@@ -14,12 +14,12 @@
 #include <string>
 
 #include "common/key_data.h"
-#include "common/node_basis.h"
-#include "common/t_array.h"
-#include "common/t_compare.h"
-#include "common/t_list.h"
-#include "common/int_node.h"
-#include "common/int_pair.h"
+#include "containers/node_basis.h"
+#include "containers/t_array.h"
+#include "align/t_compare.h"
+#include "containers/t_list.h"
+#include "containers/int_node.h"
+#include "containers/int_pair.h"
 #include "common/wk_record.h"
 #include "compare/range_old_new_compare.h"
 

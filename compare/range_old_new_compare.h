@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "common/node_basis.h"
+#include "containers/node_basis.h"
 
 class Range_Old_New_Compare final : public Node_Basis {
  public:

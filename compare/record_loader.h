@@ -11,10 +11,10 @@
 
 #include <string>
 
-#include "common/int_pair.h"
+#include "containers/int_pair.h"
 #include "common/key_data.h"
-#include "common/t_array.h"
-#include "common/t_list.h"
+#include "containers/t_array.h"
+#include "containers/t_list.h"
 #include "common/wk_record.h"
 
 // Function codes of Set_from_file: text files use 1..1000, binary files the rest.

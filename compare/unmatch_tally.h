@@ -6,8 +6,8 @@
 // with tag 1. The report header prints the lists with these counts.
 #pragma once
 
-#include "common/int_pair.h"
-#include "common/t_list.h"
+#include "containers/int_pair.h"
+#include "containers/t_list.h"
 
 // Records `range` in `running`. A large file can record many distinct ranges,
 // so the lookup goes through an index of the list instead of a walk; the list

@@ -5,7 +5,7 @@
 
 #include "common/definition_reader.h"
 #include "common/file_basis.h"
-#include "common/t_list.h"
+#include "containers/t_list.h"
 #include "common/warning.h"
 #include "compare/compare_sub.h"
 #include "compare/range_old_new_compare.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "common/file_basis.h"
-#include "common/node_basis.h"
-#include "common/t_list.h"
+#include "containers/node_basis.h"
+#include "containers/t_list.h"
 #include "tests/test_support.h"
 
 namespace {

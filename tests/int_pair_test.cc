@@ -1,4 +1,4 @@
-#include "common/int_pair.h"
+#include "containers/int_pair.h"
 
 #include <ostream>
 #include <string>
@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "common/file_basis.h"
-#include "common/int_node.h"
-#include "common/t_list.h"
+#include "containers/int_node.h"
+#include "containers/t_list.h"
 #include "tests/test_support.h"
 
 namespace {

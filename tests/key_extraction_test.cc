@@ -6,9 +6,9 @@
 
 #include "common/debug_trace.h"
 #include "common/file_basis.h"
-#include "common/int_pair.h"
+#include "containers/int_pair.h"
 #include "common/key_data.h"
-#include "common/t_list.h"
+#include "containers/t_list.h"
 #include "common/warning.h"
 #include "common/wk_record.h"
 #include "test_support.h"

@@ -1,4 +1,4 @@
-#include "common/node_basis.h"
+#include "containers/node_basis.h"
 
 #include <cstdlib>
 #include <functional>

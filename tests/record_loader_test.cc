@@ -8,10 +8,10 @@
 
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
-#include "common/int_pair.h"
+#include "containers/int_pair.h"
 #include "common/key_data.h"
-#include "common/t_array.h"
-#include "common/t_list.h"
+#include "containers/t_array.h"
+#include "containers/t_list.h"
 #include "common/wk_record.h"
 #include "tests/test_support.h"
 

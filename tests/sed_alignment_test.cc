@@ -2,7 +2,7 @@
 // diagonal with cursors): index tables, aligned-pair counts, edit counts and
 // completion must be identical for every input, whatever rows the engine
 // keeps.
-#include "common/sed_alignment.h"
+#include "align/sed_alignment.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

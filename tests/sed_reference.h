@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/sed_alignment.h"
+#include "align/sed_alignment.h"
 
 struct Sed_reference_outcome {
   Sed_result result;

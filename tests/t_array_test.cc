@@ -1,4 +1,4 @@
-#include "common/t_array.h"
+#include "containers/t_array.h"
 
 #include <sys/resource.h>
 
@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "common/file_basis.h"
-#include "common/node_basis.h"
+#include "containers/node_basis.h"
 #include "tests/test_support.h"
 
 namespace {

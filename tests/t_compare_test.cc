@@ -1,7 +1,7 @@
 // T_Compare on arrays and windows: both alignment kinds with their result
 // codes, the refused kinds, translation into base positions, the inverse
 // table, the counting of index tables, and the fatal paths.
-#include "common/t_compare.h"
+#include "align/t_compare.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/int_node.h"
+#include "containers/int_node.h"
 #include "common/wk_char.h"
 #include "common/wk_record.h"
 #include "tests/test_support.h"

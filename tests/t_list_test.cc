@@ -1,4 +1,4 @@
-#include "common/t_list.h"
+#include "containers/t_list.h"
 
 #include <cstddef>
 #include <new>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/file_basis.h"
-#include "common/int_pair.h"
+#include "containers/int_pair.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -25,7 +25,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/node_basis.h"
+#include "containers/node_basis.h"
 #include "tests/fatal_output.h"
 
 // The operator prompt written by the pause.

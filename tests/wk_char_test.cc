@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/file_basis.h"
-#include "common/t_array.h"
+#include "containers/t_array.h"
 
 namespace {
 

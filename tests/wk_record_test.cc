@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "common/file_basis.h"
-#include "common/int_node.h"
-#include "common/int_pair.h"
+#include "containers/int_node.h"
+#include "containers/int_pair.h"
 #include "common/key_data.h"
-#include "common/t_array.h"
-#include "common/t_compare.h"
-#include "common/t_list.h"
+#include "containers/t_array.h"
+#include "align/t_compare.h"
+#include "containers/t_list.h"
 #include "common/wk_char.h"
 
 namespace {

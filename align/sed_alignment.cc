@@ -1,4 +1,4 @@
-#include "common/sed_alignment.h"
+#include "align/sed_alignment.h"
 
 #include <cmath>
 #include <new>

@@ -1,4 +1,4 @@
-#include "common/t_compare.h"
+#include "align/t_compare.h"
 
 #include <cstring>
 #include <memory>

@@ -194,5 +194,5 @@ class T_Array {
   }
 };
 
-#include "common/t_array_save.h"
-#include "common/t_array_virtual.h"
+#include "containers/t_array_save.h"
+#include "containers/t_array_virtual.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/diagnostics.h"
-#include "common/t_array.h"
+#include "containers/t_array.h"
 
 template <class T>
 class T_Array_Save : public T_Array<T> {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "common/node_basis.h"
+#include "containers/node_basis.h"
 
 class Int_Pair final : public Node_Basis {
  public:

@@ -1,4 +1,4 @@
-#include "common/int_node.h"
+#include "containers/int_node.h"
 
 #include "common/diagnostics.h"
 #include "common/file_basis.h"

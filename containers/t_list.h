@@ -2,7 +2,7 @@
 // forward cursor. It never deletes its elements; used directly it is a
 // non-owning view of another list (the range complement sorts such a view).
 //
-// The owning variant T_List_Save (common/t_list_save.h, included at the end)
+// The owning variant T_List_Save (containers/t_list_save.h, included at the end)
 // is what almost every user wants; including this header provides both.
 #pragma once
 
@@ -15,7 +15,7 @@
 #include "common/diagnostics.h"
 #include "common/field_line.h"
 #include "common/file_basis.h"
-#include "common/list_node.h"
+#include "containers/list_node.h"
 
 template <class T>
 class T_List {
@@ -177,4 +177,4 @@ class T_List {
   }
 };
 
-#include "common/t_list_save.h"
+#include "containers/t_list_save.h"

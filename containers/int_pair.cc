@@ -1,8 +1,8 @@
-#include "common/int_pair.h"
+#include "containers/int_pair.h"
 
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
-#include "common/t_list.h"
+#include "containers/t_list.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "common/diagnostics.h"
-#include "common/sed_alignment.h"
-#include "common/t_array.h"
+#include "align/sed_alignment.h"
+#include "containers/t_array.h"
 #include "platform/lead_byte.h"
 
 // Alignment kinds.

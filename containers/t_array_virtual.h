@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/diagnostics.h"
-#include "common/t_array.h"
+#include "containers/t_array.h"
 
 template <class T>
 class T_Array_Virtual : public T_Array<T> {

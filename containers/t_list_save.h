@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/diagnostics.h"
-#include "common/t_list.h"
+#include "containers/t_list.h"
 
 template <class T>
 class T_List_Save : public T_List<T> {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "common/node_basis.h"
+#include "containers/node_basis.h"
 
 class Int_Node final : public Node_Basis {
  public:
