@@ -63,8 +63,8 @@ void Sed_store::Start(int32_t n, int32_t m, const Sed_tuning& tuning) {
     if (reach_table_ == nullptr || freeze_table_ == nullptr) {
       reach_table_.reset();
       freeze_table_.reset();
-      (Fatal(kUnit_array, __LINE__) << "  Cross_Line[wkl_limit_oldnew + 1]  ;  "
-                                    << (limit_oldnew + 1) * kEntry_bytes)
+      (Fatal(kUnit_array, __LINE__)
+       << "  Cross_Line[wkl_limit_oldnew + 1]  ;  " << (limit_oldnew + 1) * kEntry_bytes)
           .Exit(kExit_structure);
     }
     table_capacity_ = entries;
@@ -115,9 +115,8 @@ int32_t* Sed_store::Row_space(int64_t count) {
     block_used_ += count;
     return space;
   }
-  const int64_t grown = blocks_.empty()
-                            ? kFirst_block_values
-                            : std::min(kLargest_block_values, 2 * block_sizes_.back());
+  const int64_t grown = blocks_.empty() ? kFirst_block_values
+                                        : std::min(kLargest_block_values, 2 * block_sizes_.back());
   const int64_t size = std::max(count, grown);
   int32_t* block = new (std::nothrow) int32_t[size];
   if (block == nullptr) {

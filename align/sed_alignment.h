@@ -251,8 +251,8 @@ class Sed_engine {
   bool Search(int64_t last_pass) {
     int32_t* reach = store_.reach;
     const int64_t limit = static_cast<int64_t>(n_) + m_;  // passes 0..n + m
-    const int32_t last = static_cast<int32_t>(
-        last_pass < 0 || last_pass > limit ? limit : last_pass);
+    const int32_t last =
+        static_cast<int32_t>(last_pass < 0 || last_pass > limit ? limit : last_pass);
     const int32_t centre = n_ - m_;
     for (int32_t d = 0; d <= last; ++d) {
       int32_t lo = Band_lo(d);

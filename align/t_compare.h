@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "common/diagnostics.h"
 #include "align/sed_alignment.h"
+#include "common/diagnostics.h"
 #include "containers/t_array.h"
 #include "platform/lead_byte.h"
 
@@ -100,7 +100,8 @@ class T_Compare {
     const int entries = count > 0 ? count : 1;
     table = count < 0 ? nullptr : new (std::nothrow) int32_t[entries];
     if (table == nullptr) {
-      (Fatal(kUnit_array, __LINE__) << "  int getmain error  ;  " << " lk_2_limit : " << count)
+      (Fatal(kUnit_array, __LINE__) << "  int getmain error  ;  "
+                                    << " lk_2_limit : " << count)
           .Pause_exit(kExit_fatal);
     }
     for (int i = 0; i < entries; ++i) table[i] = -2;
@@ -125,9 +126,9 @@ class T_Compare {
   // returns 6 (the table content is then undefined); and *aligned_pairs, when
   // given, receives the number of aligned pairs (kind 2; 0 otherwise). Within
   // the bound, result and table are those of the unbounded call.
-  int Compare_Array_Bounded(int kind, int function, T_Array<T>* old_array,
-                            T_Array<T>* new_array, int32_t* index0_old_to_new, int sw_translate,
-                            int extra, int max_edits, int32_t* aligned_pairs) {
+  int Compare_Array_Bounded(int kind, int function, T_Array<T>* old_array, T_Array<T>* new_array,
+                            int32_t* index0_old_to_new, int sw_translate, int extra, int max_edits,
+                            int32_t* aligned_pairs) {
     if (aligned_pairs != nullptr) *aligned_pairs = 0;
     if (old_array->Get_cnt_element() <= 0 || new_array->Get_cnt_element() <= 0) {
       return kCompare_empty;
@@ -143,8 +144,7 @@ class T_Compare {
         if (result == kCompare_over_bound) return result;
         break;
       case kSw_lcs_compare:
-        (Fatal(kUnit_array, __LINE__) << "  SW_LCS_COMPARE mode 未対応  ;  ")
-            .Exit(kExit_structure);
+        (Fatal(kUnit_array, __LINE__) << "  SW_LCS_COMPARE mode 未対応  ;  ").Exit(kExit_structure);
       default:
         (Fatal(kUnit_array, __LINE__) << "  lk_1_function error  ;  " << kind)
             .Exit(kExit_structure);
@@ -183,8 +183,7 @@ class T_Compare {
   // trail byte and counts alone.
   int Count_index_table(int mode, const int32_t* table, const std::string& text) {
     if (mode < 1 || mode > 3) {
-      (Fatal(kUnit_array, __LINE__) << "  lk_1_function error  ;  " << mode)
-          .Exit(kExit_structure);
+      (Fatal(kUnit_array, __LINE__) << "  lk_1_function error  ;  " << mode).Exit(kExit_structure);
     }
     const std::size_t size = text.size();
     int count = 0;
@@ -233,8 +232,8 @@ class T_Compare {
     return old_last < new_last ? 1 : (old_last > new_last ? 3 : 2);
   }
 
-  static int Sed_compare(int function, T_Array<T>& old_array, T_Array<T>& new_array,
-                         int32_t* table, int extra, int max_edits, int32_t* aligned_pairs) {
+  static int Sed_compare(int function, T_Array<T>& old_array, T_Array<T>& new_array, int32_t* table,
+                         int extra, int max_edits, int32_t* aligned_pairs) {
     const int32_t n = old_array.Get_cnt_element();
     const int32_t m = new_array.Get_cnt_element();
     const typename T_Array<T>::Slot* old_items = old_array.Get_items();
@@ -272,7 +271,8 @@ class T_Compare {
                         int64_t last_pass, Sed_result* outcome) {
     Text_hash_lease lease;
     Text_hash_tables& hashes = lease.Tables();
-    if (!Fill_hashes(old_items, n, hashes.old_side) || !Fill_hashes(new_items, m, hashes.new_side)) {
+    if (!Fill_hashes(old_items, n, hashes.old_side) ||
+        !Fill_hashes(new_items, m, hashes.new_side)) {
       return false;
     }
     const Hashed_equal equal{hashes.old_side.data(), hashes.new_side.data(), old_items, new_items};

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/file_basis.h"
-#include "containers/int_pair.h"
 #include "common/key_data.h"
-#include "containers/t_list.h"
 #include "common/warning.h"
 #include "common/wk_record.h"
+#include "containers/int_pair.h"
+#include "containers/t_list.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_random.h"
-#include "containers/int_node.h"
 #include "align/t_compare.h"
+#include "bench/bench_random.h"
 #include "common/wk_char.h"
 #include "common/wk_record.h"
+#include "containers/int_node.h"
 
 namespace {
 
@@ -89,8 +89,8 @@ void Records() {
   const double peak_before = Peak_mib();
   const double start = Now_seconds();
   int32_t pairs = 0;
-  const int result = aligner.Compare_Array_Bounded(2, 1, &old_array, &new_array, table, 1, 0,
-                                                   -1, &pairs);
+  const int result =
+      aligner.Compare_Array_Bounded(2, 1, &old_array, &new_array, table, 1, 0, -1, &pairs);
   const double wall = Now_seconds() - start;
   const double peak_after = Peak_mib();
   aligner.Free_index_table(table);

@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_random.h"
-#include "containers/int_node.h"
-#include "containers/t_array.h"
 #include "align/t_compare.h"
+#include "bench/bench_random.h"
 #include "common/wk_char.h"
 #include "common/wk_record.h"
+#include "containers/int_node.h"
+#include "containers/t_array.h"
 
 namespace {
 
@@ -168,7 +168,8 @@ int main() {
   std::vector<Pair> dissimilar = Make_pairs(kPairs, Kind::unrelated, 80);
   std::printf("dissimilar: %.0f ns/call\n", Time_tolerant(dissimilar, kLimit, sink));
   Build_tables(dissimilar);
-  std::printf("dissimilar-full-alignment-kept: %.0f ns/call\n", Time_full(dissimilar, kLimit, sink));
+  std::printf("dissimilar-full-alignment-kept: %.0f ns/call\n",
+              Time_full(dissimilar, kLimit, sink));
 
   std::vector<Pair> shuffled = Make_pairs(kPairs, Kind::shuffled, 80);
   std::printf("shuffled-fresh: %.0f ns/call\n", Time_tolerant(shuffled, kLimit, sink));

@@ -9,10 +9,10 @@
 
 class File_Basis;
 
-extern char debug_info_op;       // '=', '>', '<', or ' ' for none
-extern int32_t debug_info_level; // -1 for none
-extern File_Basis* p_file_debug; // Debug.dat; null outside the entry's window
-extern File_Basis* p_file_pass;  // Pass.dat; null outside the entry's window
+extern char debug_info_op;        // '=', '>', '<', or ' ' for none
+extern int32_t debug_info_level;  // -1 for none
+extern File_Basis* p_file_debug;  // Debug.dat; null outside the entry's window
+extern File_Basis* p_file_pass;   // Pass.dat; null outside the entry's window
 
 // Trace point k is active when the level N and k satisfy "N op k".
 bool Is_trace_point_active(int k);

@@ -26,8 +26,7 @@ inline void Open_definition_file(File_Basis& file, int file_kind, const std::str
 // Ends the process unless `code` is one of the three answers of Set_from_record.
 inline void Check_record_answer(int code) {
   if (code == kRecord_complete || code == kRecord_taken || code == kRecord_discard) return;
-  (Fatal(kUnit_template, __LINE__) << "  Set_from_record return code error  ; return cd : "
-                                   << code)
+  (Fatal(kUnit_template, __LINE__) << "  Set_from_record return code error  ; return cd : " << code)
       .Pause_exit(kExit_fatal);
 }
 
@@ -50,8 +49,8 @@ void Read_Definition(T& object, int file_kind, int function, const std::string& 
 
 template <class T>
 void Read_Definition_List(T_List_Save<T>& list, int file_kind, int function,
-                          const std::string& name, int x, int y, int z, const char* unit,
-                          int line, int size_record) {
+                          const std::string& name, int x, int y, int z, const char* unit, int line,
+                          int size_record) {
   File_Basis file;
   Open_definition_file(file, file_kind, name, unit, line, size_record);
   T work;

@@ -13,9 +13,9 @@
 // Process exit codes.
 enum : int {
   kExit_normal = 0,
-  kExit_fatal = 2,       // every fatal diagnostic
-  kExit_debug_info = 99, // invalid DEBUG_INFO setting
-  kExit_structure = -1,  // failures inside the array and alignment templates
+  kExit_fatal = 2,        // every fatal diagnostic
+  kExit_debug_info = 99,  // invalid DEBUG_INFO setting
+  kExit_structure = -1,   // failures inside the array and alignment templates
 };
 
 // Unit names carried by messages.
@@ -44,8 +44,12 @@ class Fatal {
   Fatal& operator<<(int number) { return *this << static_cast<long long>(number); }
   Fatal& operator<<(long number) { return *this << static_cast<long long>(number); }
   Fatal& operator<<(unsigned long long number);
-  Fatal& operator<<(unsigned int number) { return *this << static_cast<unsigned long long>(number); }
-  Fatal& operator<<(unsigned long number) { return *this << static_cast<unsigned long long>(number); }
+  Fatal& operator<<(unsigned int number) {
+    return *this << static_cast<unsigned long long>(number);
+  }
+  Fatal& operator<<(unsigned long number) {
+    return *this << static_cast<unsigned long long>(number);
+  }
   Fatal& operator<<(const void* pointer);
 
   // Ends the line, waits for the operator, exits with `code`.

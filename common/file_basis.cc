@@ -38,7 +38,8 @@ std::unique_ptr<char[]> New_buffer(std::size_t size) {
 
 std::ios::openmode Output_flags(int mode) {
   std::ios::openmode flags = std::ios::out;
-  if (mode == File_Basis::kOut_binary || mode == File_Basis::kAppend_binary) flags |= std::ios::binary;
+  if (mode == File_Basis::kOut_binary || mode == File_Basis::kAppend_binary)
+    flags |= std::ios::binary;
   if (mode == File_Basis::kAppend_text || mode == File_Basis::kAppend_binary) {
     flags |= std::ios::app;
   } else {
@@ -90,7 +91,8 @@ void File_Basis::Open(int mode, const std::string& name, const char* unit, int l
   if (failed) {
     sw_direct = sw_direct_before;
     Fatal diagnostic(kUnit_template, __LINE__);
-    diagnostic << " function : " << mode << " file : " << name << " cannot open  " << unit << " : " << line;
+    diagnostic << " function : " << mode << " file : " << name << " cannot open  " << unit << " : "
+               << line;
     diagnostic.Exit(kExit_fatal);
   }
 
@@ -105,8 +107,8 @@ void File_Basis::Open(int mode, const std::string& name, const char* unit, int l
     sw_open_out = 1;
   }
   size_record = size;
-  Trace(kUnit_template, __LINE__) << " File Open :  " << kMode_names[mode] << " : " << name << "  : " << unit
-                                  << " : " << line << '\n';
+  Trace(kUnit_template, __LINE__) << " File Open :  " << kMode_names[mode] << " : " << name
+                                  << "  : " << unit << " : " << line << '\n';
 }
 
 int File_Basis::Get_record(std::string& text) {
@@ -131,7 +133,9 @@ int File_Basis::Get_record(std::string& text) {
   }
 }
 
-bool File_Basis::Is_open_for_input_mode() const { return sw_open_mode == kIn_text || sw_open_mode == kIn_binary; }
+bool File_Basis::Is_open_for_input_mode() const {
+  return sw_open_mode == kIn_text || sw_open_mode == kIn_binary;
+}
 
 void File_Basis::Not_input_failure(int line) const {
   Fatal diagnostic(kUnit_template, line);
@@ -167,7 +171,8 @@ int File_Basis::Read_text_record(std::string& text) {
     const char* begin = buffer.get() + buffer_pos;
     if (!lf_next_known || lf_next < buffer_pos) {
       const void* lf = std::memchr(begin, '\n', buffer_end - buffer_pos);
-      lf_next = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer.get()) : buffer_end;
+      lf_next =
+          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer.get()) : buffer_end;
       lf_next_known = true;
     }
     std::size_t stop = lf_next;
@@ -177,8 +182,8 @@ int File_Basis::Read_text_record(std::string& text) {
     const std::size_t length = stop - buffer_pos;
     if (text.size() + length >= kLine_length_limit) {
       Fatal diagnostic(kUnit_template, __LINE__);
-      diagnostic << " wkl_cnt_over 100  : " << kChunk_limit << " lk_p1_area_input : "
-                 << static_cast<const void*>(&text);
+      diagnostic << " wkl_cnt_over 100  : " << kChunk_limit
+                 << " lk_p1_area_input : " << static_cast<const void*>(&text);
       diagnostic.Exit(kExit_fatal);
     }
     text.append(begin, length);
@@ -235,7 +240,8 @@ int64_t File_Basis::Count_line_ends() {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(begin);
     uint64_t ends = 0;
     for (std::size_t i = 0; i + 1 < size; ++i) {
-      ends += static_cast<uint64_t>((bytes[i] == '\n') | ((bytes[i] == '\r') & (bytes[i + 1] != '\n')));
+      ends +=
+          static_cast<uint64_t>((bytes[i] == '\n') | ((bytes[i] == '\r') & (bytes[i + 1] != '\n')));
     }
     if (size > 0) {
       const unsigned char last = bytes[size - 1];
@@ -337,10 +343,14 @@ void File_Basis::Set_Separate(int which, char c) {
 
 char File_Basis::Get_char_separate(int which) const {
   switch (which) {
-    case 1: return char_separate1;
-    case 2: return char_separate2;
-    case 3: return char_separate3;
-    default: return '\0';
+    case 1:
+      return char_separate1;
+    case 2:
+      return char_separate2;
+    case 3:
+      return char_separate3;
+    default:
+      return '\0';
   }
 }
 
@@ -354,12 +364,13 @@ void File_Basis::Close() {
     buffer_end = 0;
     lf_next_known = false;
     skip_lf = false;
-    Trace(kUnit_template, __LINE__) << " File Close :                 " << name_file << " cnt_in : " << cnt_in << '\n';
+    Trace(kUnit_template, __LINE__)
+        << " File Close :                 " << name_file << " cnt_in : " << cnt_in << '\n';
   }
   if (sw_open_out == 1) {
     output.close();
     sw_open_out = 2;
-    Trace(kUnit_template, __LINE__) << " File Close :                 " << name_file << " cnt_out : " << cnt_out
-                                    << '\n';
+    Trace(kUnit_template, __LINE__)
+        << " File Close :                 " << name_file << " cnt_out : " << cnt_out << '\n';
   }
 }

@@ -57,9 +57,8 @@ void Key_Data::Report(int line, const std::string& message, const std::string& v
   sw_error = 1;
 }
 
-int Key_Data::Set_from_record(int function, int record_no, File_Basis& /*file*/,
-                              void* /*owner*/, int /*x*/, int /*y*/, int /*z*/,
-                              const std::string& record) {
+int Key_Data::Set_from_record(int function, int record_no, File_Basis& /*file*/, void* /*owner*/,
+                              int /*x*/, int /*y*/, int /*z*/, const std::string& record) {
   if (function == kFunction_end) return kRecord_taken;
   if (function != kFunction_record) {
     (Fatal::Raw() << kUnit_common << " : " << __LINE__
@@ -77,8 +76,7 @@ int Key_Data::Set_from_record(int function, int record_no, File_Basis& /*file*/,
                               " KEY_?  Record の ? 部分の数字が昇順でない エラー ", first,
                               kNo_value);
       warning_log.Put_Warning(1, kUnit_common, __LINE__,
-                              "                                             (Id) ", id,
-                              kNo_value);
+                              "                                             (Id) ", id, kNo_value);
       warning_log.Put_Warning(1, kUnit_common, __LINE__,
                               "                                        (Prev Id) ", prev_id,
                               kNo_value);
@@ -105,8 +103,7 @@ void Key_Data::Set_kind(const std::vector<std::string>& words, const std::string
                         int record_no) {
   const std::string& kind = words[1];
   if (kind != kKind_sep && kind != kKind_pos && kind != kKind_unmatch) {
-    Report(__LINE__, " Key種類          　 エラー (SEP , POS, UNMATCH)  ", kind, record,
-           record_no);
+    Report(__LINE__, " Key種類          　 エラー (SEP , POS, UNMATCH)  ", kind, record, record_no);
     return;
   }
   if (!kind_sep_pos.empty()) {
@@ -170,8 +167,8 @@ void Key_Data::Add_entry(int key_line, const std::vector<std::string>& words,
 
   if (key_line == 3) {
     if (kind_sep_pos != kKind_pos) {
-      Report(__LINE__, " Key種類がPOSでない エラー              (Key種類) ", kind_sep_pos,
-             record, record_no);
+      Report(__LINE__, " Key種類がPOSでない エラー              (Key種類) ", kind_sep_pos, record,
+             record_no);
       kept = false;
     }
   } else if (kind_sep_pos != kKind_sep) {
@@ -186,18 +183,17 @@ void Key_Data::Add_entry(int key_line, const std::vector<std::string>& words,
     pos_sep[slot] = 0;
   } else {
     kept &= Read_number(words[next_word++], 0, " Key 位置指定 SepPos Not 数字 エラー       (位置) ",
-                        " Key 位置指定 SepPos < 0 エラー            (位置) ", pos_sep[slot],
-                        record, record_no);
+                        " Key 位置指定 SepPos < 0 エラー            (位置) ", pos_sep[slot], record,
+                        record_no);
   }
   if (key_line == 4) {
     pos_col[slot] = 1;
   } else {
-    const char* not_number = key_line == 3
-                                 ? " Key 位置指定 Pos not 数字 エラー          (位置) "
-                                 : " Key 位置指定 Pos Not 数字 エラー          (位置) ";
+    const char* not_number = key_line == 3 ? " Key 位置指定 Pos not 数字 エラー          (位置) "
+                                           : " Key 位置指定 Pos Not 数字 エラー          (位置) ";
     kept &= Read_number(words[next_word++], 1, not_number,
-                        " Key 位置指定 Pos <= 0  エラー             (位置) ", pos_col[slot],
-                        record, record_no);
+                        " Key 位置指定 Pos <= 0  エラー             (位置) ", pos_col[slot], record,
+                        record_no);
   }
   kept &= Read_number(words[next_word], 0, " Key Len Not 数字 エラー                   (長さ) ",
                       " Key Len < 0 エラー                        (長さ) ", len[slot], record,
@@ -254,8 +250,9 @@ void Key_Data::Print1(int mode, File_Basis& file) {
                       << Table_value(pos_col[i]) << " len       : " << Table_value(len[i]))
         .End();
   }
-  (Field_line(file) << "             Unmatch 指定情報  : "
-                    << (unmatch_num < 0 ? kNot_given_text : std::to_string(unmatch_num))
-                    << "Unmatch 指定数以下の時Keyマッチしたものとして処理: 連続Spaceは１個のSpaceとして処理")
+  (Field_line(file)
+   << "             Unmatch 指定情報  : "
+   << (unmatch_num < 0 ? kNot_given_text : std::to_string(unmatch_num))
+   << "Unmatch 指定数以下の時Keyマッチしたものとして処理: 連続Spaceは１個のSpaceとして処理")
       .End();
 }

@@ -81,8 +81,7 @@ class Key_Data final : public Node_Basis {
   // Reads a number of at least `minimum` into `value`; otherwise reports the
   // word with the matching message and answers false.
   bool Read_number(const std::string& word, int32_t minimum, const char* not_number,
-                   const char* too_small, int32_t& value, const std::string& record,
-                   int record_no);
+                   const char* too_small, int32_t& value, const std::string& record, int record_no);
   // One error group: the message with its value, then the record and its number.
   void Report(int line, const std::string& message, const std::string& value,
               const std::string& record, int record_no);

@@ -8,12 +8,12 @@
 #include "common/debug_trace.h"
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
-#include "containers/int_node.h"
-#include "containers/int_pair.h"
 #include "common/key_data.h"
-#include "containers/t_list.h"
 #include "common/warning.h"
 #include "common/wk_record.h"
+#include "containers/int_node.h"
+#include "containers/int_pair.h"
+#include "containers/t_list.h"
 #include "platform/lead_byte.h"
 
 namespace {
@@ -85,18 +85,16 @@ const char* const kStart_label = "                                        計算
 
 void Key_Data::Put_entry_description(int line, int i) const {
   if (kind_sep_pos == kKind_sep) {
-    warning_log.Put_Warning(2, kUnit_common, line,
-                            " Key 種類 ,区切文字 ,Sep 位置 ,Sepからの位置,長さ",
-                            kind_sep_pos + " : " + Separator_text() + " : " +
-                                std::to_string(pos_sep[i]) + " : " + std::to_string(pos_col[i]) +
-                                " : " + std::to_string(len[i]),
-                            kNo_value);
+    warning_log.Put_Warning(
+        2, kUnit_common, line, " Key 種類 ,区切文字 ,Sep 位置 ,Sepからの位置,長さ",
+        kind_sep_pos + " : " + Separator_text() + " : " + std::to_string(pos_sep[i]) + " : " +
+            std::to_string(pos_col[i]) + " : " + std::to_string(len[i]),
+        kNo_value);
   } else {
-    warning_log.Put_Warning(2, kUnit_common, line,
-                            " Key                            種類 , 位置 ,長さ",
-                            kind_sep_pos + " : " + std::to_string(pos_col[i]) + " : " +
-                                std::to_string(len[i]),
-                            kNo_value);
+    warning_log.Put_Warning(
+        2, kUnit_common, line, " Key                            種類 , 位置 ,長さ",
+        kind_sep_pos + " : " + std::to_string(pos_col[i]) + " : " + std::to_string(len[i]),
+        kNo_value);
   }
 }
 

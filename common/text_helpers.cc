@@ -16,8 +16,7 @@ int Get_word(const std::string& text, int& position, char separator, std::string
     if (c == ' ') continue;
     // A double-byte character is taken whole, so that its trail byte is never
     // mistaken for a space or for the start of a full-width space (0x81 0x40).
-    if (Is_lead_byte(static_cast<unsigned char>(c)) && k + 1 < size &&
-        text[k + 1] != separator) {
+    if (Is_lead_byte(static_cast<unsigned char>(c)) && k + 1 < size && text[k + 1] != separator) {
       ++k;
       if (c != '\x81' || text[k] != '\x40') word.append({c, text[k]});
       continue;

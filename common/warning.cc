@@ -61,7 +61,8 @@ void Warning::Set_Warning_File(int kind, const std::string& name) {
       name_file = name;
       return;
     default:
-      (Fatal(kUnit_common, __LINE__) << " Warning para 1 エラー   " << " lk_1_function : " << kind)
+      (Fatal(kUnit_common, __LINE__) << " Warning para 1 エラー   "
+                                     << " lk_1_function : " << kind)
           .Pause_exit();
   }
 }
@@ -69,7 +70,8 @@ void Warning::Set_Warning_File(int kind, const std::string& name) {
 void Warning::Put_Warning(int level, const char* unit, int line, const std::string& message,
                           const std::string& value1, const std::string& value2) {
   if (level != 1 && level != 2) {
-    (Fatal(kUnit_common, __LINE__) << " Warning para 1 エラー   " << " lk_1_function : " << level)
+    (Fatal(kUnit_common, __LINE__) << " Warning para 1 エラー   "
+                                   << " lk_1_function : " << level)
         .Pause_exit();
   }
   if (!heading.empty()) {

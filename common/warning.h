@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "common/file_basis.h"
-#include "containers/t_list.h"
 #include "common/wk_record.h"
+#include "containers/t_list.h"
 
 class Warning {
  public:

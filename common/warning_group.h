@@ -9,5 +9,4 @@
 #include <string>
 
 // Level 1 "(Input)" with `record`, then level 2 "(レコード No)" with `record_no`.
-void Put_Warning_Input_Close(const char* unit, int line, const std::string& record,
-                             int record_no);
+void Put_Warning_Input_Close(const char* unit, int line, const std::string& record, int record_no);

@@ -5,13 +5,13 @@
 #include <new>
 #include <utility>
 
+#include "align/t_compare.h"
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
 #include "common/key_data.h"
-#include "containers/t_array.h"
-#include "align/t_compare.h"
-#include "containers/int_node.h"
 #include "common/wk_char.h"
+#include "containers/int_node.h"
+#include "containers/t_array.h"
 #include "platform/lead_byte.h"
 
 namespace {
@@ -91,9 +91,9 @@ void Wk_Record::Copy_char_table(const Wk_Record& source) {
   Wk_Char_tbl = new (std::nothrow)
       T_Array_Save<Wk_Char>(source.Wk_Char_tbl->Get_limit_array(), " Wk_Char_tbl ");
   if (Wk_Char_tbl == nullptr) {
-    (Fatal(kUnit_common, __LINE__) << " Wk_Char getmain エラー   "
-                                   << " right.data_record.length() : "
-                                   << source.data_record.length())
+    (Fatal(kUnit_common, __LINE__)
+     << " Wk_Char getmain エラー   "
+     << " right.data_record.length() : " << source.data_record.length())
         .Pause_exit();
   }
   Wk_Char_tbl->Copy_from(*source.Wk_Char_tbl);
@@ -114,9 +114,8 @@ void Wk_Record::Array_Process1() {
   (Fatal(kUnit_common, __LINE__) << " Wk_Record Array_Process1 未開発   ").Pause_exit();
 }
 
-int Wk_Record::Set_from_record(int function, int /*record_no*/, File_Basis& file,
-                               void* /*owner*/, int /*x*/, int /*y*/, int /*z*/,
-                               const std::string& record) {
+int Wk_Record::Set_from_record(int function, int /*record_no*/, File_Basis& file, void* /*owner*/,
+                               int /*x*/, int /*y*/, int /*z*/, const std::string& record) {
   switch (function) {
     case kFunction_record:
       Drop_char_table();
@@ -208,8 +207,8 @@ T_Array_Save<Wk_Char>& Wk_Record::Char_table(const char* name, const char* failu
   const int capacity = std::max<int>(static_cast<int>(data_record.size()), 1);
   Wk_Char_tbl = new (std::nothrow) T_Array_Save<Wk_Char>(capacity, name);
   if (Wk_Char_tbl == nullptr) {
-    (Fatal(kUnit_common, __LINE__) << " Wk_Char getmain エラー   " << failure_label
-                                   << data_record.length())
+    (Fatal(kUnit_common, __LINE__)
+     << " Wk_Char getmain エラー   " << failure_label << data_record.length())
         .Pause_exit();
   }
   Wk_Char work;
@@ -302,8 +301,7 @@ void Wk_Record::Char_Replace(int mode, char a, char b) {
         continue;
       }
       replace = text[i] == a;
-    } else if (mode == 3 && lead_with_next &&
-               static_cast<unsigned char>(text[i + 1]) >= 0x20) {
+    } else if (mode == 3 && lead_with_next && static_cast<unsigned char>(text[i + 1]) >= 0x20) {
       // A double-byte character stays whole. A lead byte before a control
       // byte is not kept: the pair would carry a TAB or a line end into a
       // tab-separated report line.

@@ -29,11 +29,12 @@ bool Is_end_record(const std::string& record) {
 
 }  // namespace
 
-int Compare_Sub::Set_from_record(int function, int record_no, File_Basis& file, void* owner,
-                                 int x, int y, int z, const std::string& record) {
+int Compare_Sub::Set_from_record(int function, int record_no, File_Basis& file, void* owner, int x,
+                                 int y, int z, const std::string& record) {
   if (function == kFunction_end) return Check_Block();
   if (function != kFunction_record) {
-    (Fatal(kUnit_compare, __LINE__) << " " << " Data_Change para 1 error    "
+    (Fatal(kUnit_compare, __LINE__) << " "
+                                    << " Data_Change para 1 error    "
                                     << " lk_1_function : " << function)
         .Pause_exit();
   }
@@ -112,8 +113,7 @@ int Compare_Sub::Set_from_record(int function, int record_no, File_Basis& file, 
       }
       list_range.Add(range);
     } else {
-      report(__LINE__, " RANGE_OLD_NEW  : 数字 以外のエラー               ", kNo_value,
-             kNo_value);
+      report(__LINE__, " RANGE_OLD_NEW  : 数字 以外のエラー               ", kNo_value, kNo_value);
     }
   } else if (key == "SW_BINARY_FILE") {
     int32_t size = 0;
@@ -131,11 +131,10 @@ int Compare_Sub::Set_from_record(int function, int record_no, File_Basis& file, 
       }
     }
   } else {
-    const int answer = key_data.Set_from_record(kFunction_record, record_no, file, owner, x, y,
-                                                z, record);
+    const int answer =
+        key_data.Set_from_record(kFunction_record, record_no, file, owner, x, y, z, record);
     if (answer == 2) {
-      report(__LINE__, " 指定カード　識別　エラー                         ", kNo_value,
-             kNo_value);
+      report(__LINE__, " 指定カード　識別　エラー                         ", kNo_value, kNo_value);
     } else if (sw_kind_compare_file == 1) {
       report(__LINE__, " SW_SIMPLE_COMPAREではKEY指定不可エラー  (Logic)  ",
              std::to_string(sw_kind_compare_file), kNo_value);
@@ -174,19 +173,19 @@ int Compare_Sub::Check_Block() {
   if (sw_kind_compare_file == 1 && !kind.empty()) {
     warning_log.Put_Warning_Int(
         1, kUnit_compare, __LINE__,
-        " SIMPLE_COMPAREではKEY指定不可エラー       (SW_KIND_COMPARE_FILE) ",
-        sw_kind_compare_file, kNo_value);
-    warning_log.Put_Warning(
-        2, kUnit_compare, __LINE__,
-        "                                                         (Key種類) ", kind, kNo_value);
+        " SIMPLE_COMPAREではKEY指定不可エラー       (SW_KIND_COMPARE_FILE) ", sw_kind_compare_file,
+        kNo_value);
+    warning_log.Put_Warning(2, kUnit_compare, __LINE__,
+                            "                                                         (Key種類) ",
+                            kind, kNo_value);
     sw_error = 1;
   }
   if (sw_kind_compare_file == 2) {
     if (sw_kind_compare_record != 0) {
       warning_log.Put_Warning(
           1, kUnit_compare, __LINE__,
-          " SW_KIND_COMPARE_FILEがSED_COMPAREの時SW_KIND_COMPARE_RECORD指定不可エラー",
-          kNo_value, kNo_value);
+          " SW_KIND_COMPARE_FILEがSED_COMPAREの時SW_KIND_COMPARE_RECORD指定不可エラー", kNo_value,
+          kNo_value);
       warning_log.Put_Warning_Int(
           1, kUnit_compare, __LINE__,
           "                                             (SW_KIND_COMPARE_FILE) ",

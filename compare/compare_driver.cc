@@ -92,8 +92,7 @@ T_Array_Save<Wk_Record>* New_record_array(int capacity, const char* name, const 
                                           const char* label) {
   auto* array = new (std::nothrow) T_Array_Save<Wk_Record>(capacity, name);
   if (array == nullptr) {
-    (Fatal(kUnit_compare, __LINE__) << failure << label << capacity)
-        .Pause_exit(kExit_fatal);
+    (Fatal(kUnit_compare, __LINE__) << failure << label << capacity).Pause_exit(kExit_fatal);
   }
   return array;
 }
@@ -102,8 +101,7 @@ T_Array_Virtual<Wk_Record>* New_window(T_Array<Wk_Record>& base, int begin, int 
                                        const char* failure, const char* label) {
   auto* window = new (std::nothrow) T_Array_Virtual<Wk_Record>(base, begin, length);
   if (window == nullptr) {
-    (Fatal(kUnit_compare, __LINE__) << failure << label << length)
-        .Pause_exit(kExit_fatal);
+    (Fatal(kUnit_compare, __LINE__) << failure << label << length).Pause_exit(kExit_fatal);
   }
   return window;
 }
@@ -112,8 +110,8 @@ T_Array_Virtual<Wk_Record>* New_window(T_Array<Wk_Record>& base, int begin, int 
 T_List_Save<Int_Pair>* New_position_lists(int count, const char* label) {
   auto* lists = new (std::nothrow) T_List_Save<Int_Pair>[static_cast<std::size_t>(count)];
   if (lists == nullptr) {
-    (Fatal(kUnit_compare, __LINE__) << "  T_List_Save<Int_Pair> getmain error  ;  "
-                                    << label << count)
+    (Fatal(kUnit_compare, __LINE__)
+     << "  T_List_Save<Int_Pair> getmain error  ;  " << label << count)
         .Pause_exit(kExit_fatal);
   }
   return lists;
@@ -146,9 +144,15 @@ void Remove_old_body(const std::string& name) {
 }
 
 template <class T>
-void Delete_and_clear(T*& pointer) { delete pointer; pointer = nullptr; }
+void Delete_and_clear(T*& pointer) {
+  delete pointer;
+  pointer = nullptr;
+}
 template <class T>
-void Delete_array_and_clear(T*& pointer) { delete[] pointer; pointer = nullptr; }
+void Delete_array_and_clear(T*& pointer) {
+  delete[] pointer;
+  pointer = nullptr;
+}
 
 // A text file always yields a record; an empty binary file yields none.
 bool Is_empty_file(const std::string& name) {
@@ -173,10 +177,10 @@ void Build_key_arrays(Compare_Sub& s) {
   s.p_Wk_Record_tbl_key_new_y =
       New_record_array(std::max(s.cnt_file_new, 1), "T new_y table ",
                        "  new_y table getmain error  ;  ", " lk_3_limit_new : ");
-  s.p_Int_Pair_list_key_old_x = New_position_lists(
-      s.p_Wk_Record_tbl_old_x->Get_cnt_element(), " p_Wk_Record_tbl_old_x->Get_cnt_element() : ");
-  s.p_Int_Pair_list_key_new_y = New_position_lists(
-      s.p_Wk_Record_tbl_new_y->Get_cnt_element(), " p_Wk_Record_tbl_new_y->Get_cnt_element() : ");
+  s.p_Int_Pair_list_key_old_x = New_position_lists(s.p_Wk_Record_tbl_old_x->Get_cnt_element(),
+                                                   " p_Wk_Record_tbl_old_x->Get_cnt_element() : ");
+  s.p_Int_Pair_list_key_new_y = New_position_lists(s.p_Wk_Record_tbl_new_y->Get_cnt_element(),
+                                                   " p_Wk_Record_tbl_new_y->Get_cnt_element() : ");
   Set_from_array(*s.p_Wk_Record_tbl_key_old_x, 1, 1, *s.p_Wk_Record_tbl_old_x, s.key_data,
                  s.p_Int_Pair_list_key_old_x, "Old File");
   Set_from_array(*s.p_Wk_Record_tbl_key_new_y, 1, 1, *s.p_Wk_Record_tbl_new_y, s.key_data,
@@ -250,8 +254,8 @@ int Align_and_report(Compare_Sub& s, File_Basis& body, int32_t* table, int first
   int code = first_code;
   if (s.sw_kind_compare_file != kPositional) {
     const bool tolerant = s.key_data.Get_kind_sep_pos() == "UNMATCH";
-    code = s.aligner.Compare_Array(s.sw_kind_compare_file, tolerant ? 101 : 1, old_array,
-                                   new_array, table, 1, tolerant ? s.key_data.Get_unmatch_num() : 0);
+    code = s.aligner.Compare_Array(s.sw_kind_compare_file, tolerant ? 101 : 1, old_array, new_array,
+                                   table, 1, tolerant ? s.key_data.Get_unmatch_num() : 0);
   } else {
     const int paired = std::min(old_array->Get_cnt_element(), new_array->Get_cnt_element());
     for (int i = 0; i < paired; ++i) table[i] = i;
@@ -280,7 +284,8 @@ int Align_and_report(Compare_Sub& s, File_Basis& body, int32_t* table, int first
 int Compare_range(Compare_Sub& s, const std::string& base, int number, int k,
                   Range_Old_New_Compare* range, bool known_equal, int32_t* table) {
   const int cnt_range = s.list_range.Get_cnt();
-  if (cnt_range > 1) Trace(kUnit_compare, __LINE__) << kCompare_heading << number << " - " << k << '\n';
+  if (cnt_range > 1)
+    Trace(kUnit_compare, __LINE__) << kCompare_heading << number << " - " << k << '\n';
   s.cnt_match_all = 0;
   s.cnt_match_key = 0;
   s.cnt_unmatch_old = 0;
@@ -301,8 +306,8 @@ int Compare_range(Compare_Sub& s, const std::string& base, int number, int k,
     s.p_Wk_Record_tbl_compare_new_y = s.p_Wk_Record_tbl_new_y_virtual;
   }
 
-  const std::string result_name = base + std::to_string(number) +
-                                  (cnt_range > 1 ? "-" + std::to_string(k) : "") + ".dat";
+  const std::string result_name =
+      base + std::to_string(number) + (cnt_range > 1 ? "-" + std::to_string(k) : "") + ".dat";
   const std::string body_name = base + "tempfile.dat";
   Remove_old_body(body_name);
   File_Basis body;
@@ -315,7 +320,8 @@ int Compare_range(Compare_Sub& s, const std::string& base, int number, int k,
   int code = first_code;
   if (first_code == kResult_all_match) {
     s.time_end = Now_seconds();
-    s.cnt_match_all = known_equal ? s.cnt_file_old : s.p_Wk_Record_tbl_compare_old_x->Get_cnt_element();
+    s.cnt_match_all =
+        known_equal ? s.cnt_file_old : s.p_Wk_Record_tbl_compare_old_x->Get_cnt_element();
     s.result_text = " 全部一致 ";
     s.Put_Result(2, body, s.p_Wk_Record_tbl_compare_old_x, s.p_Wk_Record_tbl_compare_new_y, table,
                  nullptr, nullptr);
@@ -380,12 +386,10 @@ int Compare_Sub::Compare(const std::string& base, int& counter) {
     cnt_file_old = Count_from_file(load_function, 1, name_file_old, limit_size_record);
     cnt_file_new = Count_from_file(load_function, 1, name_file_new, limit_size_record);
   } else {
-    p_Wk_Record_tbl_old_x = New_record_array(cnt_file_old, "T old_x table ",
-                                             "  old_x table getmain error  ;  ",
-                                             " lk_2_limit_old : ");
-    p_Wk_Record_tbl_new_y = New_record_array(cnt_file_new, "T new_y table ",
-                                             "  new_y table getmain error  ;  ",
-                                             " lk_3_limit_new : ");
+    p_Wk_Record_tbl_old_x = New_record_array(
+        cnt_file_old, "T old_x table ", "  old_x table getmain error  ;  ", " lk_2_limit_old : ");
+    p_Wk_Record_tbl_new_y = New_record_array(
+        cnt_file_new, "T new_y table ", "  new_y table getmain error  ;  ", " lk_3_limit_new : ");
     aligner.Get_index_table(cnt_file_old, index_table);
     Set_from_file(*p_Wk_Record_tbl_old_x, load_function, 1, name_file_old, limit_size_record);
     Set_from_file(*p_Wk_Record_tbl_new_y, load_function, 1, name_file_new, limit_size_record);

@@ -60,7 +60,8 @@ int Compare_Main::Set_from_record(int function, int /*record_no*/, File_Basis& /
   }
   if (function != kFunction_record) {
     Fatal fatal(kUnit_compare, __LINE__);
-    fatal << " Compare_Main::Set_from_record para 1 error  " << " lk_1_function : " << function;
+    fatal << " Compare_Main::Set_from_record para 1 error  "
+          << " lk_1_function : " << function;
     fatal.Pause_exit();
   }
   int position = 0;
@@ -123,8 +124,7 @@ void Compare_Main::Set_debug_info(const std::string& op, const std::string& leve
 }
 
 void Compare_Main::Check_complete() {
-  if (!name_file_compare.empty() && !name_file_output.empty() && !name_file_warning.empty())
-    return;
+  if (!name_file_compare.empty() && !name_file_output.empty() && !name_file_warning.empty()) return;
   warning_log.Put_Warning(1, kUnit_compare, __LINE__,
                           " NAME_FILE_COMPARE OR NAME_FILE_OUTPUT_COMPARE UNASSIGN OR "
                           "FILE_INFO1_WARNING_FILE 未指定エラー ",
@@ -141,7 +141,8 @@ void Compare_Main::Check_complete() {
 void Compare_Main::Print1(int function, File_Basis& file) {
   if (function != kFunction_end) {
     Fatal fatal(kUnit_compare, __LINE__);
-    fatal << " Set_from_record para 1 error  " << " lk_1_function : " << function;
+    fatal << " Set_from_record para 1 error  "
+          << " lk_1_function : " << function;
     fatal.Pause_exit();
   }
   (Field_line(file, 4) << " --- name_file_output    : " << name_file_output).End();
@@ -173,16 +174,16 @@ void Compare_Main::Run() {
   Compare_Sub* block = blocks.Get_first();
   if (block == nullptr) {
     Fatal fatal(kUnit_compare, __LINE__);
-    fatal << " Compare_Main: compare指定データ　０件　error  ;  " << " wkl_p_Compare_Sub : "
-          << static_cast<const void*>(block);
+    fatal << " Compare_Main: compare指定データ　０件　error  ;  "
+          << " wkl_p_Compare_Sub : " << static_cast<const void*>(block);
     fatal.Pause_exit();
   }
   for (; block != nullptr; block = blocks.Get_next()) {
     const int code = block->Compare(base, cnt_compare);
     if (static_cast<unsigned>(code) > 5) {
       Fatal fatal(kUnit_compare, __LINE__);
-      fatal << "  wkl_p_Compare_Sub->Compare return code error  ; " << " wkl_cd_return : "
-            << code;
+      fatal << "  wkl_p_Compare_Sub->Compare return code error  ; "
+            << " wkl_cd_return : " << code;
       fatal.Pause_exit();
     }
     if (code == 0) ++cnt_unknown;
@@ -198,11 +199,13 @@ void Compare_Main::Run() {
 void Compare_Main::Put_Summary_Header(File_Basis& summary, int cnt_compare, int cnt_match,
                                       int cnt_error, int cnt_unknown) {
   // Separator 1 is a blank here; an empty name shows as one blank.
-  (Field_line(summary, 4) << "実行環境" << "出力FILE " << name_file_output << "比較対象指定FILE "
+  (Field_line(summary, 4) << "実行環境"
+                          << "出力FILE " << name_file_output << "比較対象指定FILE "
                           << name_file_compare)
       .End();
-  (Field_line(summary, 5) << "     " << " compare cnt : " << cnt_compare << " match cnt   : "
-                          << cnt_match << " unmatch cnt   : "
+  (Field_line(summary, 5) << "     "
+                          << " compare cnt : " << cnt_compare << " match cnt   : " << cnt_match
+                          << " unmatch cnt   : "
                           << cnt_compare - cnt_match - cnt_error - cnt_unknown
                           << " error cnt   : " << cnt_error << " 不明 cnt   : " << cnt_unknown)
       .End();

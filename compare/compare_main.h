@@ -9,9 +9,9 @@
 
 #include <string>
 
+#include "compare/compare_sub.h"
 #include "containers/node_basis.h"
 #include "containers/t_list.h"
-#include "compare/compare_sub.h"
 
 class File_Basis;
 

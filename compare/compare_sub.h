@@ -13,15 +13,15 @@
 #include <ctime>
 #include <string>
 
-#include "common/key_data.h"
-#include "containers/node_basis.h"
-#include "containers/t_array.h"
 #include "align/t_compare.h"
-#include "containers/t_list.h"
-#include "containers/int_node.h"
-#include "containers/int_pair.h"
+#include "common/key_data.h"
 #include "common/wk_record.h"
 #include "compare/range_old_new_compare.h"
+#include "containers/int_node.h"
+#include "containers/int_pair.h"
+#include "containers/node_basis.h"
+#include "containers/t_array.h"
+#include "containers/t_list.h"
 
 class Compare_Sub final : public Node_Basis {
  public:

@@ -65,19 +65,19 @@ int Range_Old_New_Compare::Check_Relation(int function, const int32_t* count_old
     return 2;
   }
   if (count_old == nullptr) {
-    (Fatal(kUnit_compare, __LINE__) << "  lk_p2_void NULL error  ;  lk_p2_void : "
-                                    << static_cast<const void*>(count_old))
+    (Fatal(kUnit_compare, __LINE__)
+     << "  lk_p2_void NULL error  ;  lk_p2_void : " << static_cast<const void*>(count_old))
         .Exit(kExit_structure);
   }
   if (count_new == nullptr) {
-    (Fatal(kUnit_compare, __LINE__) << "  lk_p3_void NULL error  ;  lk_p3_void : "
-                                    << static_cast<const void*>(count_new))
+    (Fatal(kUnit_compare, __LINE__)
+     << "  lk_p3_void NULL error  ;  lk_p3_void : " << static_cast<const void*>(count_new))
         .Exit(kExit_structure);
   }
 
   const std::string range_text = "RANGE_OLD_NEW : " + std::to_string(pos_old) + " : " +
-                                 std::to_string(len_old) + " : " + std::to_string(pos_new) +
-                                 " : " + std::to_string(len_new);
+                                 std::to_string(len_old) + " : " + std::to_string(pos_new) + " : " +
+                                 std::to_string(len_new);
   // 64-bit sums: positions and lengths may each be as large as int32 allows.
   const int64_t last_old = int64_t{pos_old} + (len_old == 0 ? 1 : len_old) - 1;
   const int64_t last_new = int64_t{pos_new} + (len_new == 0 ? 1 : len_new) - 1;

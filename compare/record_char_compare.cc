@@ -38,8 +38,7 @@ constexpr int kDefault_record_kind = 2;
 // byte when double-byte characters count once; a lead byte in the last
 // position stands alone.
 int Char_width(const std::string& text, std::size_t i, bool multi) {
-  return multi && i + 1 < text.size() && Is_lead_byte(static_cast<unsigned char>(text[i])) ? 2
-                                                                                           : 1;
+  return multi && i + 1 < text.size() && Is_lead_byte(static_cast<unsigned char>(text[i])) ? 2 : 1;
 }
 
 int Count_chars(const std::string& text, bool multi) {
@@ -77,8 +76,8 @@ std::unique_ptr<Char_table> New_char_table(int length, const char* name, const c
 
 std::unique_ptr<Char_window> New_window(Char_table& table, const Int_Pair& range,
                                         const char* message, const char* label) {
-  std::unique_ptr<Char_window> window(
-      new (std::nothrow) Char_window(table, range.Get_pos0(), range.Get_len()));
+  std::unique_ptr<Char_window> window(new (std::nothrow)
+                                          Char_window(table, range.Get_pos0(), range.Get_len()));
   if (!window) (Fatal(kUnit_compare, __LINE__) << message << label << range.Get_len()).Pause_exit();
   return window;
 }
@@ -90,8 +89,8 @@ std::unique_ptr<Pair_list> Key_ranges(Pair_list* keys, const char* name, int len
   std::unique_ptr<Pair_list> clipped = New_pair_list(name);
   for (Int_Pair* r = keys->Get_first(); r != nullptr; r = keys->Get_next()) {
     const int begin = std::clamp(r->Get_pos0(), 0, length);
-    const long long end = std::clamp<long long>(
-        static_cast<long long>(r->Get_pos0()) + r->Get_len(), begin, length);
+    const long long end =
+        std::clamp<long long>(static_cast<long long>(r->Get_pos0()) + r->Get_len(), begin, length);
     if (end > begin) clipped->Add_copy(Int_Pair(begin, static_cast<int32_t>(end - begin)));
   }
   return clipped;
@@ -163,12 +162,11 @@ void Append_number(std::string& text, long long n) { text += std::to_string(n); 
 }  // namespace
 
 int Compare_Sub::Compare_Record_Char(const std::string& old_text, const std::string& new_text,
-                                     T_List_Save<Int_Pair>* key_old,
-                                     T_List_Save<Int_Pair>* key_new, std::string& match_old,
-                                     std::string& match_new, int& unmatch_cnt_old,
-                                     int& unmatch_cnt_new, std::string& match_byte_old,
-                                     std::string& match_byte_new, std::string& unmatch_old,
-                                     std::string& unmatch_new) {
+                                     T_List_Save<Int_Pair>* key_old, T_List_Save<Int_Pair>* key_new,
+                                     std::string& match_old, std::string& match_new,
+                                     int& unmatch_cnt_old, int& unmatch_cnt_new,
+                                     std::string& match_byte_old, std::string& match_byte_new,
+                                     std::string& unmatch_old, std::string& unmatch_new) {
   match_byte_old.clear();
   match_byte_new.clear();
   unmatch_old.clear();
@@ -249,8 +247,8 @@ int Compare_Sub::Compare_Record_Char(const std::string& old_text, const std::str
   }
 
   const auto finish_side = [&](Pair_list& matched, Pair_list* keys, const std::string& text,
-                               std::string& match, std::string& match_byte,
-                               std::string& unmatch, int& unmatch_cnt, Pair_list* running) {
+                               std::string& match, std::string& match_byte, std::string& unmatch,
+                               int& unmatch_cnt, Pair_list* running) {
     if (keys != nullptr) matched.Append_copies(*keys);
     std::unique_ptr<Pair_list> merged = New_pair_list(" ");
     Merge_Pair_List(matched, *merged);
@@ -304,7 +302,8 @@ void Compare_Sub::Merge_Pair_List(T_List_Save<Int_Pair>& in, T_List_Save<Int_Pai
       end = std::max(end, r_end);
       continue;
     }
-    if (open) out.Add_copy(Int_Pair(static_cast<int32_t>(begin), static_cast<int32_t>(end - begin)));
+    if (open)
+      out.Add_copy(Int_Pair(static_cast<int32_t>(begin), static_cast<int32_t>(end - begin)));
     open = true;
     begin = r.Get_pos0();
     end = r_end;
@@ -375,8 +374,8 @@ void Compare_Sub::Edit_Range_List(int kind, T_List_Save<Int_Pair>& list, std::st
     if (a < size) unmatched(a, size - a);
     return;
   }
-  (Fatal(kUnit_compare, __LINE__) << "  Compare_Sub Put_Result no error  " << " lk_1_function : "
-                                  << kind)
+  (Fatal(kUnit_compare, __LINE__) << "  Compare_Sub Put_Result no error  "
+                                  << " lk_1_function : " << kind)
       .Pause_exit();
 }
 

@@ -32,7 +32,8 @@ class Record_line_writer {
   }
   Record_line_writer& Number(long long number) {
     char* at = Room(kNumber_room);
-    size_ = static_cast<std::size_t>(std::to_chars(at, at + kNumber_room, number).ptr - buffer_.get());
+    size_ =
+        static_cast<std::size_t>(std::to_chars(at, at + kNumber_room, number).ptr - buffer_.get());
     return *this;
   }
   // Writes what has been built so far and empties the buffer, for an item

@@ -23,7 +23,8 @@ template <class Store>
 void Read_records(int function, int record_code, const std::string& name, int size_record,
                   void* owner, Store store) {
   File_Basis file;
-  const int mode = function >= 1 && function <= 1000 ? File_Basis::kIn_text : File_Basis::kIn_binary;
+  const int mode =
+      function >= 1 && function <= 1000 ? File_Basis::kIn_text : File_Basis::kIn_binary;
   file.Open(mode, name, kUnit_compare, __LINE__, size_record);
   Wk_Record work;
   std::string text;
@@ -42,8 +43,8 @@ void Read_records(int function, int record_code, const std::string& name, int si
         work.Reset_for_reuse();
         break;
       default:
-        (Fatal(kUnit_compare, __LINE__) << "  Set_from_record return code error  ; return cd : "
-                                        << code)
+        (Fatal(kUnit_compare, __LINE__)
+         << "  Set_from_record return code error  ; return cd : " << code)
             .Pause_exit(kExit_fatal);
     }
   }
@@ -84,10 +85,10 @@ void Set_from_array(T_Array_Save<Wk_Record>& array, int function, int self_code,
                     T_List_Save<Int_Pair>* position_lists, const std::string& label) {
   const int count = source.Get_cnt_element();
   if (array.Get_limit_array() < count) {
-    (Fatal(kUnit_compare, __LINE__) << "  lk_p3_array_from > limit_array  ERROR;  "
-                                    << "\n lk_p3_array_from Get_cnt_element　" << count
-                                    << "\n limit_array                     　"
-                                    << array.Get_limit_array() << "\n")
+    (Fatal(kUnit_compare, __LINE__)
+     << "  lk_p3_array_from > limit_array  ERROR;  "
+     << "\n lk_p3_array_from Get_cnt_element　" << count << "\n limit_array                     　"
+     << array.Get_limit_array() << "\n")
         .Exit(kExit_structure);
   }
   if (function != 1) {

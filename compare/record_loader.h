@@ -11,11 +11,11 @@
 
 #include <string>
 
-#include "containers/int_pair.h"
 #include "common/key_data.h"
+#include "common/wk_record.h"
+#include "containers/int_pair.h"
 #include "containers/t_array.h"
 #include "containers/t_list.h"
-#include "common/wk_record.h"
 
 // Function codes of Set_from_file: text files use 1..1000, binary files the rest.
 inline constexpr int kLoad_text = 1;

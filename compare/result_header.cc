@@ -23,9 +23,12 @@ const char kStars[] = "*****";
 
 const char* Kind_name(int32_t kind) {
   switch (kind) {
-    case 1: return "SW_SIMPLE_COMPARE";
-    case 2: return "SW_SED_COMPARE";
-    default: return "SW_LCS_COMPARE";
+    case 1:
+      return "SW_SIMPLE_COMPARE";
+    case 2:
+      return "SW_SED_COMPARE";
+    default:
+      return "SW_LCS_COMPARE";
   }
 }
 
@@ -58,16 +61,28 @@ void Sort_ranges(T_List_Save<Int_Pair>& list) {
 void Put_column_heads(File_Basis& file, bool hex) {
   (Field_line(file) << "").End();
   Field_line heads(file);
-  heads << "識別" << "新unmatch cnt " << "旧unmatch cnt" << "番号" << "--- 新ﾌｧｨﾙ data   -----"
-        << "番号" << "--- 旧ﾌｧｲﾙ data   -----" << "新ﾌｧｨﾙ ﾏｯﾁ部分" << "旧ﾌｧｲﾙ ﾏｯﾁ部分";
+  heads << "識別"
+        << "新unmatch cnt "
+        << "旧unmatch cnt"
+        << "番号"
+        << "--- 新ﾌｧｨﾙ data   -----"
+        << "番号"
+        << "--- 旧ﾌｧｲﾙ data   -----"
+        << "新ﾌｧｨﾙ ﾏｯﾁ部分"
+        << "旧ﾌｧｲﾙ ﾏｯﾁ部分";
   if (hex) {
-    heads << " --- 新ﾌｧｨﾙ data upper hex  " << " --- 新ﾌｧｨﾙ data lower hex  "
-          << " --- 旧ﾌｧｨﾙ data upper hex  " << " --- 旧ﾌｧｨﾙ data lower hex  "
-          << " --- 新ﾌｧｨﾙ hex ﾏｯﾁ部分" << " --- 旧ﾌｧｨﾙ hex ﾏｯﾁ部分";
+    heads << " --- 新ﾌｧｨﾙ data upper hex  "
+          << " --- 新ﾌｧｨﾙ data lower hex  "
+          << " --- 旧ﾌｧｨﾙ data upper hex  "
+          << " --- 旧ﾌｧｨﾙ data lower hex  "
+          << " --- 新ﾌｧｨﾙ hex ﾏｯﾁ部分"
+          << " --- 旧ﾌｧｨﾙ hex ﾏｯﾁ部分";
   } else {
     for (int k = 0; k < 6; ++k) heads << Bare_text{""};
   }
-  heads << "新ﾌｧｨﾙ ｱﾝﾏｯﾁ部分" << "旧ﾌｧｲﾙ ｱﾝﾏｯﾁ部分" << "";
+  heads << "新ﾌｧｨﾙ ｱﾝﾏｯﾁ部分"
+        << "旧ﾌｧｲﾙ ｱﾝﾏｯﾁ部分"
+        << "";
   heads.End();
   (Field_line(file)
    << "<< 識別 0 : unmatch , 10 : match ,11 : key match , 12 : simple macth 20 : unmatch>>")
@@ -79,11 +94,11 @@ void Put_column_heads(File_Basis& file, bool hex) {
 void Put_range_lines(File_Basis& file, Range_Old_New_Compare* range,
                      T_List_Save<Range_Old_New_Compare>& ranges) {
   if (range != nullptr) {
-    (Field_line(file) << "         --- 範囲指定　: 新　位置　" << range->Get_pos_new(1) << " 　長さ "
-                       << range->Get_len_new(999, 0) << "")
+    (Field_line(file) << "         --- 範囲指定　: 新　位置　" << range->Get_pos_new(1)
+                      << " 　長さ " << range->Get_len_new(999, 0) << "")
         .End();
-    (Field_line(file) << "                       : 旧　位置　" << range->Get_pos_old(1) << " 　長さ "
-                       << range->Get_len_old(999, 0) << "")
+    (Field_line(file) << "                       : 旧　位置　" << range->Get_pos_old(1)
+                      << " 　長さ " << range->Get_len_old(999, 0) << "")
         .End();
     return;
   }
@@ -103,8 +118,8 @@ void Put_range_lines(File_Basis& file, Range_Old_New_Compare* range,
 
 }  // namespace
 
-void Compare_Sub::Print1(int function, File_Basis& file, int number, const void* /*list*/,
-                         void* p, int /*tag*/, int /*c*/) {
+void Compare_Sub::Print1(int function, File_Basis& file, int number, const void* /*list*/, void* p,
+                         int /*tag*/, int /*c*/) {
   if (function == 3) {
     const int count_old =
         p_Wk_Record_tbl_old_x_virtual ? p_Wk_Record_tbl_old_x_virtual->Get_cnt_element() : 0;
@@ -123,8 +138,8 @@ void Compare_Sub::Print1(int function, File_Basis& file, int number, const void*
     file.Put_Separate(3, 1);
     return;
   }
-  (Fatal(kUnit_compare, __LINE__) << "  Compare_Sub print1 no error   " << " lk_1_function : "
-                                  << function)
+  (Fatal(kUnit_compare, __LINE__) << "  Compare_Sub print1 no error   "
+                                  << " lk_1_function : " << function)
       .Pause_exit();
 }
 
@@ -158,18 +173,18 @@ void Compare_Sub::Put_Header(int function, File_Basis& file, int number,
     (Field_line(file) << " --- Binary Record Size : " << limit_size_record).End();
   }
   if (list_form) {
-    (Field_line(file) << "    Key単位　ﾏｯﾁ件数　  : " << kStars << " ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 : "
-                       << kStars)
+    (Field_line(file) << "    Key単位　ﾏｯﾁ件数　  : " << kStars
+                      << " ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 : " << kStars)
         .End();
-    (Field_line(file) << "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   : " << kStars << " 旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  : "
-                       << kStars)
+    (Field_line(file) << "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   : " << kStars
+                      << " 旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  : " << kStars)
         .End();
   } else {
-    (Field_line(file) << "    Key単位　ﾏｯﾁ件数　  : " << cnt_match_key << " ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 : "
-                       << cnt_match_all)
+    (Field_line(file) << "    Key単位　ﾏｯﾁ件数　  : " << cnt_match_key
+                      << " ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 : " << cnt_match_all)
         .End();
     (Field_line(file) << "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   : " << cnt_unmatch_new
-                       << " 旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  : " << cnt_unmatch_old)
+                      << " 旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  : " << cnt_unmatch_old)
         .End();
   }
 
@@ -183,32 +198,43 @@ void Compare_Sub::Put_Header(int function, File_Basis& file, int number,
     return text;
   };
   (Field_line(file) << "    新ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ : "
-                     << unmatch_text(p_Int_Pair_list_unmatch_new_y))
+                    << unmatch_text(p_Int_Pair_list_unmatch_new_y))
       .End();
   (Field_line(file) << "    旧ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ : "
-                     << unmatch_text(p_Int_Pair_list_unmatch_old_x))
+                    << unmatch_text(p_Int_Pair_list_unmatch_old_x))
       .End();
 
   if (Is_named_kind(sw_kind_compare_file)) {
-    (Field_line(file) << "    ｺﾝﾍﾟｱｰ 種類 ファイル: " << "sw_kind_compare_file" << " : "
-                       << Kind_name(sw_kind_compare_file))
+    (Field_line(file) << "    ｺﾝﾍﾟｱｰ 種類 ファイル: "
+                      << "sw_kind_compare_file"
+                      << " : " << Kind_name(sw_kind_compare_file))
         .End();
   }
   if (Is_named_kind(sw_kind_compare_record)) {
-    (Field_line(file) << "    ｺﾝﾍﾟｱｰ 種類　ﾚｺｰﾄﾞ　: " << "sw_kind_compare_record" << " : "
-                       << Kind_name(sw_kind_compare_record))
+    (Field_line(file) << "    ｺﾝﾍﾟｱｰ 種類　ﾚｺｰﾄﾞ　: "
+                      << "sw_kind_compare_record"
+                      << " : " << Kind_name(sw_kind_compare_record))
         .End();
   }
   (Field_line(file) << "    表示不可文字置換　  : " << char_replace).End();
   if (sw_byte_multi == 1) {
-    (Field_line(file) << "    漢字１文字1でカウント  : " << "sw_byte_multi" << " : " << "SW_YES")
+    (Field_line(file) << "    漢字１文字1でカウント  : "
+                      << "sw_byte_multi"
+                      << " : "
+                      << "SW_YES")
         .End();
   } else if (sw_byte_multi == 2) {
-    (Field_line(file) << "    漢字１文字2でカウント  : " << "sw_byte_multi" << " : " << "SW_NO")
+    (Field_line(file) << "    漢字１文字2でカウント  : "
+                      << "sw_byte_multi"
+                      << " : "
+                      << "SW_NO")
         .End();
   }
   if (sw_hex_print == 1) {
-    (Field_line(file) << "    Hex Print              : " << "sw_hex_print" << " : " << "SW_YES")
+    (Field_line(file) << "    Hex Print              : "
+                      << "sw_hex_print"
+                      << " : "
+                      << "SW_YES")
         .End();
   }
   const long long seconds = static_cast<long long>(std::difftime(time_end, time_start));

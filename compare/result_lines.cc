@@ -68,8 +68,8 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
                              T_Array<Wk_Record>* new_array, const int32_t* index0_old_to_new,
                              T_List_Save<Int_Pair>* lists_old, T_List_Save<Int_Pair>* lists_new) {
   if (function != 1 && function != 2) {
-    (Fatal(kUnit_compare, __LINE__) << "  Compare_Sub Put_Result no error  " << " lk_1_function : "
-                                    << function)
+    (Fatal(kUnit_compare, __LINE__) << "  Compare_Sub Put_Result no error  "
+                                    << " lk_1_function : " << function)
         .Pause_exit();
   }
   file.Set_Separate(1, '\t');
@@ -157,9 +157,8 @@ void Compare_Sub::Put_Result22(int function, const char* code, const Wk_Record* 
                                const Wk_Record* w, const std::string& match_old,
                                const std::string& match_new, int number_old, int number_new,
                                int unmatch_cnt_old, int unmatch_cnt_new, File_Basis& file,
-                               const std::string& match_byte_old,
-                               const std::string& match_byte_new, const std::string& unmatch_old,
-                               const std::string& unmatch_new) {
+                               const std::string& match_byte_old, const std::string& match_byte_new,
+                               const std::string& unmatch_old, const std::string& unmatch_new) {
   if (function != 1) {
     (Fatal(kUnit_compare, __LINE__) << "  Compare_Sub Put_Result22 no error  "
                                     << " lk_1_function : " << function)

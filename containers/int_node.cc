@@ -16,7 +16,8 @@ void Int_Node::Print1(int function, File_Basis& file) {
       file.Get_stream() << "       ";
       break;
     default:
-      (Fatal(kUnit_common, __LINE__) << "  print no エラー  " << " lk_1_function : " << function)
+      (Fatal(kUnit_common, __LINE__) << "  print no エラー  "
+                                     << " lk_1_function : " << function)
           .Pause_exit(kExit_fatal);
   }
   file.Put_Separate(2, 1);

@@ -29,15 +29,16 @@ int Int_Pair::compare1(int function, const Int_Pair& other) const {
     case 12:
       return Order(len, other.len);
     default:
-      (Fatal(kUnit_common, __LINE__) << " compare function no エラー  " << " lk_1_function : "
-                                     << function)
+      (Fatal(kUnit_common, __LINE__) << " compare function no エラー  "
+                                     << " lk_1_function : " << function)
           .Pause_exit(kExit_fatal);
   }
 }
 
 void Int_Pair::Print1(int function, File_Basis& file) {
   if (function != 1) {
-    (Fatal(kUnit_common, __LINE__) << " print1 no エラー  " << " lk_1_function : " << function)
+    (Fatal(kUnit_common, __LINE__) << " print1 no エラー  "
+                                   << " lk_1_function : " << function)
         .Pause_exit(kExit_fatal);
   }
   file.Get_stream() << pos0;
@@ -58,8 +59,8 @@ void Int_Pair::Emit(T_List_Save<Int_Pair>& out, int32_t pos0, int32_t len) {
   out.Add_copy(*this);
 }
 
-void Int_Pair::Complement(int function, T_List_Save<Int_Pair>* covered,
-                          T_List_Save<Int_Pair>* out, int pos_begin, int len_total) {
+void Int_Pair::Complement(int function, T_List_Save<Int_Pair>* covered, T_List_Save<Int_Pair>* out,
+                          int pos_begin, int len_total) {
   if (function == 2) {
     (Fatal(kUnit_common, __LINE__) << "  未コーディング　error lk_1_function :  "
                                    << " lk_1_function : " << function)
@@ -82,7 +83,8 @@ void Int_Pair::Complement(int function, T_List_Save<Int_Pair>* covered,
         .Pause_exit(kExit_fatal);
   }
   if (len_total < 1) {
-    (Fatal(kUnit_common, __LINE__) << " LENGTH　 <= 0 エラー " << " lk_5_len : " << len_total)
+    (Fatal(kUnit_common, __LINE__) << " LENGTH　 <= 0 エラー "
+                                   << " lk_5_len : " << len_total)
         .Pause_exit(kExit_fatal);
   }
 

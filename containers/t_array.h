@@ -42,8 +42,8 @@ class T_Array {
     }
     items = new (std::nothrow) Slot[limit_array];
     if (items == nullptr) {
-      (Fatal(kUnit_array, __LINE__) << "  int getmain error  ;  "
-                                    << static_cast<long long>(limit_array) * 8)
+      (Fatal(kUnit_array, __LINE__)
+       << "  int getmain error  ;  " << static_cast<long long>(limit_array) * 8)
           .Exit(kExit_structure);
     }
     for (int k = 0; k < limit_array; ++k) items[k] = Slot{0, nullptr};

@@ -90,7 +90,8 @@ class T_Array_Save : public T_Array<T> {
 
   template <class... Args>
   static T* Construct_in(Block& block, Args&&... args) {
-    T* element = ::new (static_cast<void*>(block.first + block.made)) T(std::forward<Args>(args)...);
+    T* element =
+        ::new (static_cast<void*>(block.first + block.made)) T(std::forward<Args>(args)...);
     ++block.made;
     return element;
   }

@@ -20,10 +20,9 @@ class T_Array_Virtual : public T_Array<T> {
   T_Array_Virtual(T_Array<T>& base, int index0_begin, int len_array)
       : T_Array<T>(base.name_array + " virtual") {
     if (index0_begin < 0 || index0_begin > base.limit_array) {
-      (Fatal(kUnit_array, __LINE__)
-       << "  lk_2_index0_begin >  lk_p1_T_Array->limit_array ERROR;  "
-       << "\n lk_2_index0_begin : " << index0_begin
-       << "\n lk_p1_T_Array->Get_cnt_element : " << base.cnt_element)
+      (Fatal(kUnit_array, __LINE__) << "  lk_2_index0_begin >  lk_p1_T_Array->limit_array ERROR;  "
+                                    << "\n lk_2_index0_begin : " << index0_begin
+                                    << "\n lk_p1_T_Array->Get_cnt_element : " << base.cnt_element)
           .Exit(kExit_structure);
     }
     const long long end = static_cast<long long>(index0_begin) + len_array;

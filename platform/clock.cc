@@ -12,7 +12,9 @@ constexpr std::size_t kText_size = 256;
 
 std::time_t Now_seconds() { return std::time(nullptr); }
 
-std::string Local_date_time_text(const char* format) { return Local_date_time_text(format, Now_seconds()); }
+std::string Local_date_time_text(const char* format) {
+  return Local_date_time_text(format, Now_seconds());
+}
 
 std::string Local_date_time_text(const char* format, std::time_t when) {
   char text[kText_size];

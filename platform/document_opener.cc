@@ -2,8 +2,8 @@
 
 #ifdef _WIN32
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 void Open_document(const std::string& name) {
   ShellExecuteA(nullptr, "open", name.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
@@ -11,11 +11,11 @@ void Open_document(const std::string& name) {
 
 #else
 
-#include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <cerrno>
 
 extern char** environ;
 

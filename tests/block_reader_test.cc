@@ -5,10 +5,10 @@
 
 #include "common/definition_reader.h"
 #include "common/file_basis.h"
-#include "containers/t_list.h"
 #include "common/warning.h"
 #include "compare/compare_sub.h"
 #include "compare/range_old_new_compare.h"
+#include "containers/t_list.h"
 #include "test_support.h"
 #include "warning_lines.h"
 
@@ -30,18 +30,19 @@ std::vector<std::string> Group(const std::string& message, const std::string& va
 
 std::vector<std::string> Missing_names(const std::string& old_name, const std::string& new_name,
                                        int kind) {
-  return {
-      Warn(kUnit, " NAME_FILE_OLD OR NAME_FILE_NEW OR  SW_KIND_COMPARE_FILE 未指定 エラー  "),
-      Warn(kUnit, "                                                        (NAME_FILE_OLD) ",
-           old_name),
-      Warn(kUnit, "                                                        (NAME_FILE_NEW) ",
-           new_name),
-      Warn(kUnit, "                                                 (SW_KIND_COMPARE_FILE) ",
-           std::to_string(kind)),
-      ""};
+  return {Warn(kUnit, " NAME_FILE_OLD OR NAME_FILE_NEW OR  SW_KIND_COMPARE_FILE 未指定 エラー  "),
+          Warn(kUnit, "                                                        (NAME_FILE_OLD) ",
+               old_name),
+          Warn(kUnit, "                                                        (NAME_FILE_NEW) ",
+               new_name),
+          Warn(kUnit, "                                                 (SW_KIND_COMPARE_FILE) ",
+               std::to_string(kind)),
+          ""};
 }
 
-std::string Heading(int block) { return " ---------------  Compare 回目 : " + std::to_string(block); }
+std::string Heading(int block) {
+  return " ---------------  Compare 回目 : " + std::to_string(block);
+}
 
 class Block_reader : public ::testing::Test {
  protected:
@@ -135,7 +136,8 @@ TEST_F(Block_reader, WarningsOfTheNextBlockHaveItsHeading) {
 }
 
 TEST_F(Block_reader, EmptyBlockIsNotStoredAndItsSettingsCarryOver) {
-  Read("SW_HEX_PRINT\nCHAR_REPLACE\t#\nRANGE_OLD_NEW\t1\t0\t1\t0\n/*\n" + Names_and_kind() + "/*\n");
+  Read("SW_HEX_PRINT\nCHAR_REPLACE\t#\nRANGE_OLD_NEW\t1\t0\t1\t0\n/*\n" + Names_and_kind() +
+       "/*\n");
   ASSERT_EQ(blocks.Get_cnt(), 1);
   EXPECT_EQ(Block(0).sw_hex_print, 1);
   EXPECT_EQ(Block(0).char_replace, '#');
@@ -146,26 +148,27 @@ TEST_F(Block_reader, EmptyBlockIsNotStoredAndItsSettingsCarryOver) {
 TEST_F(Block_reader, NameErrors) {
   const std::string missing = dir + "/none.txt";
   Read(Names_and_kind() + "NAME_FILE_OLD_COMPARE\t" + new_name + "\nNAME_FILE_NEW_COMPARE\t" +
-       old_name + "\n/*\nNAME_FILE_OLD_COMPARE\t" + missing + "\nNAME_FILE_NEW_COMPARE\t" +
-       dir + "/ new.txt\nSW_KIND_COMPARE_FILE\t1\n");
+       old_name + "\n/*\nNAME_FILE_OLD_COMPARE\t" + missing + "\nNAME_FILE_NEW_COMPARE\t" + dir +
+       "/ new.txt\nSW_KIND_COMPARE_FILE\t1\n");
   ASSERT_EQ(blocks.Get_cnt(), 2);
   EXPECT_EQ(Block(0).name_file_old, old_name);
   EXPECT_EQ(Block(0).sw_error, 1);
   EXPECT_EQ(Block(1).name_file_old, "");
   EXPECT_EQ(Block(1).name_file_new, new_name);  // the blank inside the word is dropped
-  EXPECT_TRUE(Same_warnings(Lines(
-      {Group(" NAME_FILE_OLD_COMPARE : 重複指定エラー           ", old_name, new_name,
-             "NAME_FILE_OLD_COMPARE\t" + new_name, 4),
-       Group(" NAME_FILE_NEW_COMPARE : 重複指定エラー 　　      ", new_name, old_name,
-             "NAME_FILE_NEW_COMPARE\t" + old_name, 5),
-       {Heading(2)},
-       Group(" NAME_FILE_OLD_COMPARE : 指定fileが存在しない     ", missing,
-             "NAME_FILE_OLD_COMPARE\t" + missing, 7),
-       Missing_names("", new_name, 1)})));
+  EXPECT_TRUE(
+      Same_warnings(Lines({Group(" NAME_FILE_OLD_COMPARE : 重複指定エラー           ", old_name,
+                                 new_name, "NAME_FILE_OLD_COMPARE\t" + new_name, 4),
+                           Group(" NAME_FILE_NEW_COMPARE : 重複指定エラー 　　      ", new_name,
+                                 old_name, "NAME_FILE_NEW_COMPARE\t" + old_name, 5),
+                           {Heading(2)},
+                           Group(" NAME_FILE_OLD_COMPARE : 指定fileが存在しない     ", missing,
+                                 "NAME_FILE_OLD_COMPARE\t" + missing, 7),
+                           Missing_names("", new_name, 1)})));
 }
 
 TEST_F(Block_reader, AlignmentKinds) {
-  Read(Names_and_kind("1") + "SW_KIND_COMPARE_FILE\t3\nSW_KIND_COMPARE_RECORD\t3\n"
+  Read(Names_and_kind("1") +
+       "SW_KIND_COMPARE_FILE\t3\nSW_KIND_COMPARE_RECORD\t3\n"
        "SW_KIND_COMPARE_RECORD\t1\n/*\n" +
        Names_and_kind("3") + "SW_KIND_COMPARE_RECORD\t2\nSW_KIND_COMPARE_RECORD\t1\n/*\n");
   ASSERT_EQ(blocks.Get_cnt(), 2);
@@ -179,21 +182,21 @@ TEST_F(Block_reader, AlignmentKinds) {
        Group(" SW_KIND_COMPARE_RECORD : 重複 指定エラー         ", "2", "1",
              "SW_KIND_COMPARE_RECORD\t1", 6),
        {Heading(2)},
-       Group(" SW_KIND_COMPARE_RECORD  : 指定エラー             ", "2",
-             "SW_KIND_COMPARE_RECORD\t2", 11),
-       {Warn(kUnit,
-             " SW_KIND_COMPARE_FILEがSED_COMPAREの時SW_KIND_COMPARE_RECORD指定不可エラー"),
+       Group(" SW_KIND_COMPARE_RECORD  : 指定エラー             ", "2", "SW_KIND_COMPARE_RECORD\t2",
+             11),
+       {Warn(kUnit, " SW_KIND_COMPARE_FILEがSED_COMPAREの時SW_KIND_COMPARE_RECORD指定不可エラー"),
         Warn(kUnit, "                                             (SW_KIND_COMPARE_FILE) ", "2"),
         Warn(kUnit, "                                           (SW_KIND_COMPARE_RECORD) ", "1"),
         ""}})));
 }
 
 TEST_F(Block_reader, BinaryBlocks) {
-  Read(Names_and_kind() + "SW_BINARY_FILE\t10\n/*\n" +                        // block 1
-       Names_and_kind() + "SW_BINARY_FILE\t 8\nSW_BYTE_MULTI\t3\n/*\n" +    // block 2
-       Names_and_kind() + "SW_BINARY_FILE\t4\nSW_BYTE_MULTI\t1\n/*\n" +     // block 3
-       Names_and_kind() + "SW_BINARY_FILE\t0\nSW_BINARY_FILE\tx\nSW_BINARY_FILE\t4294967306\n"
-                          "SW_BINARY_FILE\t7\nSW_BINARY_FILE\t9\n");        // block 4
+  Read(Names_and_kind() + "SW_BINARY_FILE\t10\n/*\n" +                    // block 1
+       Names_and_kind() + "SW_BINARY_FILE\t 8\nSW_BYTE_MULTI\t3\n/*\n" +  // block 2
+       Names_and_kind() + "SW_BINARY_FILE\t4\nSW_BYTE_MULTI\t1\n/*\n" +   // block 3
+       Names_and_kind() +
+       "SW_BINARY_FILE\t0\nSW_BINARY_FILE\tx\nSW_BINARY_FILE\t4294967306\n"
+       "SW_BINARY_FILE\t7\nSW_BINARY_FILE\t9\n");  // block 4
   ASSERT_EQ(blocks.Get_cnt(), 4);
   EXPECT_EQ(Block(0).limit_size_record, 10);
   EXPECT_EQ(Block(0).sw_binary_file, 1);
@@ -220,7 +223,8 @@ TEST_F(Block_reader, BinaryBlocks) {
 }
 
 TEST_F(Block_reader, CountingAndReplacementOptions) {
-  Read(Names_and_kind() + "SW_BYTE_MULTI\t3\nSW_BYTE_MULTI\t2\nCHAR_REPLACE\t##\nCHAR_REPLACE\t\n"
+  Read(Names_and_kind() +
+       "SW_BYTE_MULTI\t3\nSW_BYTE_MULTI\t2\nCHAR_REPLACE\t##\nCHAR_REPLACE\t\n"
        "CHAR_REPLACE\t\x82\xa0\n/*\n");
   ASSERT_EQ(blocks.Get_cnt(), 1);
   // The last one counts; it was wrong, so the text block gets the default.
@@ -236,7 +240,8 @@ TEST_F(Block_reader, CountingAndReplacementOptions) {
 }
 
 TEST_F(Block_reader, LineRanges) {
-  Read(Names_and_kind() + "RANGE_OLD_NEW\t10\t0\t12\t0\nRANGE_OLD_NEW\t1\tx\t1\t1\n"
+  Read(Names_and_kind() +
+       "RANGE_OLD_NEW\t10\t0\t12\t0\nRANGE_OLD_NEW\t1\tx\t1\t1\n"
        "RANGE_OLD_NEW\t1\t0\t1\nRANGE_OLD_NEW\t1\t0\t1\t99999999999\nRANGE_OLD_NEW\t2\t3\t4\t5\n"
        "/*\n");
   ASSERT_EQ(blocks.Get_cnt(), 1);
@@ -252,10 +257,10 @@ TEST_F(Block_reader, LineRanges) {
   EXPECT_EQ(second->Get_pos_new(1), 4);
   EXPECT_EQ(second->Get_len_new(999, 0), 5);
   const std::string message = " RANGE_OLD_NEW  : 数字 以外のエラー               ";
-  EXPECT_TRUE(Same_warnings(
-      Lines({Group(message, kNo_value, "RANGE_OLD_NEW\t1\tx\t1\t1", 5),
-             Group(message, kNo_value, "RANGE_OLD_NEW\t1\t0\t1", 6),
-             Group(message, kNo_value, "RANGE_OLD_NEW\t1\t0\t1\t99999999999", 7)})));
+  EXPECT_TRUE(
+      Same_warnings(Lines({Group(message, kNo_value, "RANGE_OLD_NEW\t1\tx\t1\t1", 5),
+                           Group(message, kNo_value, "RANGE_OLD_NEW\t1\t0\t1", 6),
+                           Group(message, kNo_value, "RANGE_OLD_NEW\t1\t0\t1\t99999999999", 7)})));
 }
 
 TEST_F(Block_reader, UnknownLines) {
@@ -263,14 +268,15 @@ TEST_F(Block_reader, UnknownLines) {
   ASSERT_EQ(blocks.Get_cnt(), 1);
   const std::string message = " 指定カード　識別　エラー                         ";
   // A record of one blank shows no (Input) value: " " is the absent value.
-  EXPECT_TRUE(Same_warnings(Lines({Group(message, kNo_value, " ", 4),
-                                   Group(message, kNo_value, "NAME_FILE\tx", 5),
-                                   Group(message, kNo_value, "\x81", 6)})));
+  EXPECT_TRUE(Same_warnings(
+      Lines({Group(message, kNo_value, " ", 4), Group(message, kNo_value, "NAME_FILE\tx", 5),
+             Group(message, kNo_value, "\x81", 6)})));
   EXPECT_EQ(Block(0).sw_error, 1);
 }
 
 TEST_F(Block_reader, KeyLinesGoToTheKeyDefinition) {
-  Read(Names_and_kind("3") + "KEY_1_Kind_Sep_Pos\tSEP\nKEY_2_Id_Sep\t,\nKEY_4_SepPos_Len\t1\t0\n"
+  Read(Names_and_kind("3") +
+       "KEY_1_Kind_Sep_Pos\tSEP\nKEY_2_Id_Sep\t,\nKEY_4_SepPos_Len\t1\t0\n"
        "/*\n");
   ASSERT_EQ(blocks.Get_cnt(), 1);
   const Key_Data& key = Block(0).key_data;
@@ -359,9 +365,15 @@ TEST_F(Block_reader, HostileRecords) {
   EXPECT_EQ(work.limit_size_record, 0);
   EXPECT_EQ(work.list_range.Get_cnt(), 0);
   unsigned seed = 7;
-  const std::vector<std::string> keys = {"RANGE_OLD_NEW", "SW_BINARY_FILE", "CHAR_REPLACE",
-                                         "SW_BYTE_MULTI", "KEY_3_Pos_Len", "SW_KIND_COMPARE_FILE",
-                                         "/*", "@", ""};
+  const std::vector<std::string> keys = {"RANGE_OLD_NEW",
+                                         "SW_BINARY_FILE",
+                                         "CHAR_REPLACE",
+                                         "SW_BYTE_MULTI",
+                                         "KEY_3_Pos_Len",
+                                         "SW_KIND_COMPARE_FILE",
+                                         "/*",
+                                         "@",
+                                         ""};
   for (int round = 0; round < 2000; ++round) {
     seed = seed * 1103515245 + 12345;
     std::string record = keys[(seed >> 16) % keys.size()];

@@ -318,8 +318,7 @@ TEST_F(Driver_test, AnEmptyBinaryOldFileGivesFiveAndAFullBody) {
   EXPECT_EQ(block.cnt_file_old, 0);
   EXPECT_EQ(block.cnt_file_new, 2);
   EXPECT_EQ(block.cnt_unmatch_new, 2);
-  EXPECT_EQ(Body_digest(base + "1.dat"),
-            (std::vector<std::string>{"0|1|abcd||", "0|2|efgh||"}));
+  EXPECT_EQ(Body_digest(base + "1.dat"), (std::vector<std::string>{"0|1|abcd||", "0|2|efgh||"}));
 }
 
 TEST_F(Driver_test, IdenticalBinaryFilesMatchInFull) {
@@ -362,10 +361,9 @@ TEST_F(Driver_test, TracePointFiveListsTheIndexTableTenToALine) {
   debug_info_op = '=';
   debug_info_level = 5;
   EXPECT_EQ(Run(), 4);
-  EXPECT_THAT(Debug_text(),
-              Matches_with_line("compare\t@LINE@\n wkl_p_index0_old_to_new_tables \n"
-                                " \n0\t0\t-1\t1\t2\t3\t4\t5\t6\t7\t8\t"
-                                " \n10\t9\t10\t11\t  \n"));
+  EXPECT_THAT(Debug_text(), Matches_with_line("compare\t@LINE@\n wkl_p_index0_old_to_new_tables \n"
+                                              " \n0\t0\t-1\t1\t2\t3\t4\t5\t6\t7\t8\t"
+                                              " \n10\t9\t10\t11\t  \n"));
 }
 
 TEST_F(Driver_test, AMissingFileEndsTheRunWithTheOpenFailure) {

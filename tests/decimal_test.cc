@@ -28,7 +28,10 @@ TEST(Parse_decimal_int32, AcceptsDigitsThatFitAndRejectsEverythingElse) {
       {"1 ", false, 0},
       {"1.5", false, 0},
       {"1a", false, 0},
-      {std::string("1\0" "2", 3), false, 0},
+      {std::string("1\0"
+                   "2",
+                   3),
+       false, 0},
       {"\x82\x4f", false, 0},  // a full-width digit is no digit
   };
   for (const Decimal_case& c : cases) {

@@ -136,7 +136,8 @@ using Definition_reader_DeathTest = Definition_reader;
 
 TEST_F(Definition_reader_DeathTest, UnknownAnswerIsFatal) {
   const std::string path = File_with("a\nBAD\n");
-  const auto fatal = Is_fatal("templateV02", "  Set_from_record return code error  ; return cd : 7", true);
+  const auto fatal =
+      Is_fatal("templateV02", "  Set_from_record return code error  ; return cd : 7", true);
   EXPECT_EXIT(
       {
         Stdin_closed();
@@ -162,8 +163,7 @@ TEST_F(Definition_reader_DeathTest, FileThatCannotBeOpenedEndsWithoutPause) {
         Read_Definition(block, 1, 1, path, "caller", 77, 0);
       },
       ::testing::ExitedWithCode(2),
-      Is_fatal("templateV02", " function : 1 file : " + path + " cannot open  caller : 77",
-               false));
+      Is_fatal("templateV02", " function : 1 file : " + path + " cannot open  caller : 77", false));
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ TEST(Fatal, StandardFormThenPauseThenExitTwo) {
         diagnostic.Pause_exit();
       },
       ::testing::ExitedWithCode(2),
-      ::testing::Matcher<const std::string&>("* <compare> 123  lk_1_function : 7 name : x y -5\n" + kPrompt));
+      ::testing::Matcher<const std::string&>("* <compare> 123  lk_1_function : 7 name : x y -5\n" +
+                                             kPrompt));
 }
 
 TEST(Fatal, ExitWithoutPauseKeepsTheCode) {
@@ -38,7 +39,8 @@ TEST(Fatal, ExitWithoutPauseKeepsTheCode) {
           diagnostic << " message";
           diagnostic.Exit(c.code);
         },
-        ::testing::ExitedWithCode(c.status), ::testing::Matcher<const std::string&>("* <temparray2> 40  message\n"))
+        ::testing::ExitedWithCode(c.status),
+        ::testing::Matcher<const std::string&>("* <temparray2> 40  message\n"))
         << c.code;
   }
 }
@@ -48,10 +50,12 @@ TEST(Fatal, RawStartsNothing) {
       {
         Input_at_end();
         Fatal diagnostic = Fatal::Raw();
-        diagnostic << " T_Array error" << "\n  " << kUnit_array << "  " << 77;
+        diagnostic << " T_Array error"
+                   << "\n  " << kUnit_array << "  " << 77;
         diagnostic.Exit(kExit_structure);
       },
-      ::testing::ExitedWithCode(255), ::testing::Matcher<const std::string&>(" T_Array error\n  temparray2  77\n"));
+      ::testing::ExitedWithCode(255),
+      ::testing::Matcher<const std::string&>(" T_Array error\n  temparray2  77\n"));
 }
 
 TEST(Fatal, UnsignedSizesAreNotWrapped) {
@@ -63,7 +67,8 @@ TEST(Fatal, UnsignedSizesAreNotWrapped) {
         diagnostic.Exit(2);
       },
       ::testing::ExitedWithCode(2),
-      ::testing::Matcher<const std::string&>("* <common1v02> 1 18446744073709551615 4294967295 -9223372036854775808\n"));
+      ::testing::Matcher<const std::string&>(
+          "* <common1v02> 1 18446744073709551615 4294967295 -9223372036854775808\n"));
 }
 
 TEST(Fatal, MemoryFailurePausesAndExitsTwo) {
@@ -73,8 +78,8 @@ TEST(Fatal, MemoryFailurePausesAndExitsTwo) {
         Memory_failure(kUnit_template, 45, SIZE_MAX);
       },
       ::testing::ExitedWithCode(2),
-      ::testing::Matcher<const std::string&>("* <templateV02> 45   memory get error  ; size : 18446744073709551615\n" +
-                                             kPrompt));
+      ::testing::Matcher<const std::string&>(
+          "* <templateV02> 45   memory get error  ; size : 18446744073709551615\n" + kPrompt));
 }
 
 // Objects with static storage (the warning log among them) still write at the end.
@@ -91,7 +96,8 @@ TEST(Fatal, ExitRunsStaticDestructors) {
         diagnostic.Pause_exit();
       },
       ::testing::ExitedWithCode(2),
-      ::testing::Matcher<const std::string&>("* <common1v02> 3  x\n" + kPrompt + "written at end\n"));
+      ::testing::Matcher<const std::string&>("* <common1v02> 3  x\n" + kPrompt +
+                                             "written at end\n"));
 }
 
 // The pause reads exactly one word; the rest of the input stays unread.

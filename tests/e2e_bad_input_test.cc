@@ -22,7 +22,8 @@ const std::string kPause = " 何かkey-inして　enter-keyを押してくださ
 
 std::string Block(const std::string& extra = "") {
   return "NAME_FILE_OLD_COMPARE\told.txt\nNAME_FILE_NEW_COMPARE\tnew.txt\n"
-         "SW_KIND_COMPARE_FILE\t3\n" + extra + "/*\n";
+         "SW_KIND_COMPARE_FILE\t3\n" +
+         extra + "/*\n";
 }
 
 Header Sed_header(const std::string& verdict, int count_old, int count_new) {
@@ -79,13 +80,18 @@ TEST(E2eBadInput, AnEmptyBinaryFileGivesCode5WithAFullBody) {
   h.binary_size = 4;
   h.byte_multi = 0;
   h.unmatch_new = "2";
-  EXPECT_FILE_TEXT(h.Result_file() +
-                       Body({
-                           {.code = "0", .number_new = "1", .data_new = "ABCD",
-                            .hex_new_upper = "4444", .hex_new_lower = "1234"},
-                           {.code = "0", .number_new = "2", .data_new = "EFGH",
-                            .hex_new_upper = "4444", .hex_new_lower = "5678"},
-                       }),
+  EXPECT_FILE_TEXT(h.Result_file() + Body({
+                                         {.code = "0",
+                                          .number_new = "1",
+                                          .data_new = "ABCD",
+                                          .hex_new_upper = "4444",
+                                          .hex_new_lower = "1234"},
+                                         {.code = "0",
+                                          .number_new = "2",
+                                          .data_new = "EFGH",
+                                          .hex_new_upper = "4444",
+                                          .hex_new_lower = "5678"},
+                                     }),
                    folder.Read("R1.dat"));
   h.unmatched_ranges_new = h.unmatched_ranges_old = "*****";
   EXPECT_FILE_TEXT(e2e::Summary("R", "list.txt", 1, 0, 1, 0, {h.Summary_entry()}),
@@ -165,10 +171,11 @@ TEST(E2eBadInput, AResultFileThatCannotBeCreatedIsFatalAfterTheTemporaryBody) {
 TEST(E2eBadInput, AFatalEndStillWritesTheWarnings) {
   Folder folder;
   folder.Write("envdef2.dat", e2e::kEnvdef);
-  folder.Write("list.txt", "NAME_FILE_OLD_COMPARE\told.txt\nNAME_FILE_NEW_COMPARE\tnew.txt\n"
-                           "SW_KIND_COMPARE_FILE\t3\nBOGUS\tx\n/*\n"
-                           "NAME_FILE_OLD_COMPARE\tlong.txt\nNAME_FILE_NEW_COMPARE\tnew.txt\n"
-                           "SW_KIND_COMPARE_FILE\t3\n/*\n");
+  folder.Write("list.txt",
+               "NAME_FILE_OLD_COMPARE\told.txt\nNAME_FILE_NEW_COMPARE\tnew.txt\n"
+               "SW_KIND_COMPARE_FILE\t3\nBOGUS\tx\n/*\n"
+               "NAME_FILE_OLD_COMPARE\tlong.txt\nNAME_FILE_NEW_COMPARE\tnew.txt\n"
+               "SW_KIND_COMPARE_FILE\t3\n/*\n");
   folder.Write("old.txt", "a\n");
   folder.Write("new.txt", "a\n");
   folder.Write("long.txt", std::string(100 * 299, 'q'));
@@ -199,7 +206,8 @@ TEST(E2eBadInput, MissingComparedFilesRefuseTheirBlocksOnly) {
   folder.Write("envdef2.dat", e2e::kEnvdef);
   folder.Write("list.txt",
                "NAME_FILE_OLD_COMPARE\told.txt\nNAME_FILE_NEW_COMPARE\tgone.txt\n"
-               "SW_KIND_COMPARE_FILE\t3\n/*\n" + Block());
+               "SW_KIND_COMPARE_FILE\t3\n/*\n" +
+                   Block());
   folder.Write("old.txt", "a\n");
   folder.Write("new.txt", "a\n");
   const Run_result run = folder.Run();
@@ -209,12 +217,14 @@ TEST(E2eBadInput, MissingComparedFilesRefuseTheirBlocksOnly) {
   EXPECT_EQ(folder.Read("R1.dat").substr(0, refused.size()), refused);
   const std::string matched = "==========================   回目  2  全部一致 \n";
   EXPECT_EQ(folder.Read("R2.dat").substr(0, matched.size()), matched);
-  EXPECT_NE(folder.Read("R0.dat").find("       compare cnt :  2  match cnt   :  1  unmatch cnt   :  "
-                                       "0  error cnt   :  1  不明 cnt   :  0\n"),
-            std::string::npos);
-  const std::string warning =
-      e2e::Warning_line("compare", " NAME_FILE_NEW_COMPARE : 指定fileが存在しない     ", "gone.txt");
-  const std::string after_line_no = warning.substr(warning.find(e2e::kLine_no) + e2e::kLine_no.size());
+  EXPECT_NE(
+      folder.Read("R0.dat").find("       compare cnt :  2  match cnt   :  1  unmatch cnt   :  "
+                                 "0  error cnt   :  1  不明 cnt   :  0\n"),
+      std::string::npos);
+  const std::string warning = e2e::Warning_line(
+      "compare", " NAME_FILE_NEW_COMPARE : 指定fileが存在しない     ", "gone.txt");
+  const std::string after_line_no =
+      warning.substr(warning.find(e2e::kLine_no) + e2e::kLine_no.size());
   EXPECT_NE(folder.Read("w.txt").find(after_line_no + "\n"), std::string::npos);
   EXPECT_EQ(folder.Read("Pass.dat"), "R0.dat,R1.dat,R2.dat,");
 }
@@ -243,9 +253,10 @@ TEST(E2eBadInput, AGarbageCompareListRefusesEveryBlock) {
     folder.Write("old.txt", "a\n");
     const Run_result run = folder.Run();
     ASSERT_EQ(run.exit_code, 0) << "seed " << seed << "\n" << run.err;
-    EXPECT_NE(folder.Read("R0.dat").find("       compare cnt :  3  match cnt   :  0  unmatch cnt   :  "
-                                         "0  error cnt   :  3  不明 cnt   :  0\n"),
-              std::string::npos);
+    EXPECT_NE(
+        folder.Read("R0.dat").find("       compare cnt :  3  match cnt   :  0  unmatch cnt   :  "
+                                   "0  error cnt   :  3  不明 cnt   :  0\n"),
+        std::string::npos);
     for (int n = 1; n <= 3; ++n) {
       const std::string number = std::to_string(n);
       const std::string name = std::string("R").append(number).append(".dat");

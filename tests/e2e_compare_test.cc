@@ -43,7 +43,8 @@ std::string Entry(Header h) {
 
 std::string Block(const std::string& kind, const std::string& extra = "") {
   return "NAME_FILE_OLD_COMPARE\told.txt\nNAME_FILE_NEW_COMPARE\tnew.txt\n"
-         "SW_KIND_COMPARE_FILE\t" + kind + "\n" + extra + "/*\n";
+         "SW_KIND_COMPARE_FILE\t" +
+         kind + "\n" + extra + "/*\n";
 }
 
 // What every sound run leaves besides its result files.
@@ -72,7 +73,8 @@ TEST(E2eCompare, IdenticalFilesGiveTheAllMatchBox) {
 
   const std::string banner = "FILE COMPARE TOOL , VERSION 1.0.\n\n";
   EXPECT_EQ(run.out.substr(0, banner.size()), banner);
-  EXPECT_NE(run.out.find(" File Open :  OUT TEXT      : Debug.dat  : vergla : "), std::string::npos);
+  EXPECT_NE(run.out.find(" File Open :  OUT TEXT      : Debug.dat  : vergla : "),
+            std::string::npos);
   EXPECT_LT(run.out.find("Debug.dat  : vergla"), run.out.find("Pass.dat  : vergla"));
   EXPECT_NE(run.out.find(" --- name_file_output    : \tR\n --- name_file_compare   : \tlist.txt\n"
                          " --- FILE_INFO1_WARNING_FILE : \tw.txt\n"),
@@ -85,8 +87,7 @@ TEST(E2eCompare, IdenticalFilesGiveTheAllMatchBox) {
             std::string::npos);
   // The summary counts its line ends: 3 header lines, the list heading and 24
   // lines of the entry.
-  EXPECT_NE(run.out.find(" File Close :                 R0.dat cnt_out : 28\n"),
-            std::string::npos);
+  EXPECT_NE(run.out.find(" File Close :                 R0.dat cnt_out : 28\n"), std::string::npos);
 }
 
 TEST(E2eCompare, SedListsDeletedAndInsertedRecords) {
@@ -129,9 +130,17 @@ TEST(E2eCompare, PositionalComparesTheCharactersOfADifferingPair) {
   h.unmatched_ranges_old = "{3-1} 1件 / ";
   const std::string body = Body({
       {.code = "10", .number_new = "1", .data_new = "P1", .number_old = "1", .data_old = "P1"},
-      {.code = "12", .unmatch_new = "1", .unmatch_old = "1", .number_new = "2",
-       .data_new = "ABXD", .number_old = "2", .data_old = "ABCD", .match_new = "1,2,4,4,",
-       .match_old = "1,2,4,4,", .unmatched_new = "{3-1}", .unmatched_old = "{3-1}"},
+      {.code = "12",
+       .unmatch_new = "1",
+       .unmatch_old = "1",
+       .number_new = "2",
+       .data_new = "ABXD",
+       .number_old = "2",
+       .data_old = "ABCD",
+       .match_new = "1,2,4,4,",
+       .match_old = "1,2,4,4,",
+       .unmatched_new = "{3-1}",
+       .unmatched_old = "{3-1}"},
       {.code = "10", .number_new = "3", .data_new = "R3", .number_old = "3", .data_old = "R3"},
       {.code = "10", .number_new = "4", .number_old = "4"},
   });
@@ -169,17 +178,26 @@ TEST(E2eCompare, KeysByPositionBySeparatorAndByTolerance) {
   pos.unmatched_ranges_new = "{5-1} 1件 / ";
   pos.unmatched_ranges_old = "{5-1} 1件 / ";
   pos.key_lines = Key_lines("POS", "未指定", {Key_entry(1, 0, 1, 3)});
-  EXPECT_FILE_TEXT(
-      pos.Result_file() +
-          Body({
-              {.code = "10", .number_new = "1", .data_new = "K1 aa", .number_old = "1",
-               .data_old = "K1 aa"},
-              {.code = "11", .unmatch_new = "1", .unmatch_old = "1", .number_new = "2",
-               .data_new = "K2 bc", .number_old = "2", .data_old = "K2 bb", .match_new = "1,4,",
-               .match_old = "1,4,", .unmatched_new = "{5-1}", .unmatched_old = "{5-1}"},
-              {.code = "10", .number_new = "3", .number_old = "3"},
-          }),
-      folder.Read("R1.dat"));
+  EXPECT_FILE_TEXT(pos.Result_file() + Body({
+                                           {.code = "10",
+                                            .number_new = "1",
+                                            .data_new = "K1 aa",
+                                            .number_old = "1",
+                                            .data_old = "K1 aa"},
+                                           {.code = "11",
+                                            .unmatch_new = "1",
+                                            .unmatch_old = "1",
+                                            .number_new = "2",
+                                            .data_new = "K2 bc",
+                                            .number_old = "2",
+                                            .data_old = "K2 bb",
+                                            .match_new = "1,4,",
+                                            .match_old = "1,4,",
+                                            .unmatched_new = "{5-1}",
+                                            .unmatched_old = "{5-1}"},
+                                           {.code = "10", .number_new = "3", .number_old = "3"},
+                                       }),
+                   folder.Read("R1.dat"));
 
   // SEP: the key runs from the start to the first comma.
   Header sep = pos;
@@ -187,17 +205,26 @@ TEST(E2eCompare, KeysByPositionBySeparatorAndByTolerance) {
   sep.name_old = "sep_old.txt";
   sep.name_new = "sep_new.txt";
   sep.key_lines = Key_lines("SEP", ",", {Key_entry(1, 0, 1, 0)});
-  EXPECT_FILE_TEXT(
-      sep.Result_file() +
-          Body({
-              {.code = "10", .number_new = "1", .data_new = "a1,xx", .number_old = "1",
-               .data_old = "a1,xx"},
-              {.code = "11", .unmatch_new = "1", .unmatch_old = "1", .number_new = "2",
-               .data_new = "b2,yz", .number_old = "2", .data_old = "b2,yy", .match_new = "1,4,",
-               .match_old = "1,4,", .unmatched_new = "{5-1}", .unmatched_old = "{5-1}"},
-              {.code = "10", .number_new = "3", .number_old = "3"},
-          }),
-      folder.Read("R2.dat"));
+  EXPECT_FILE_TEXT(sep.Result_file() + Body({
+                                           {.code = "10",
+                                            .number_new = "1",
+                                            .data_new = "a1,xx",
+                                            .number_old = "1",
+                                            .data_old = "a1,xx"},
+                                           {.code = "11",
+                                            .unmatch_new = "1",
+                                            .unmatch_old = "1",
+                                            .number_new = "2",
+                                            .data_new = "b2,yz",
+                                            .number_old = "2",
+                                            .data_old = "b2,yy",
+                                            .match_new = "1,4,",
+                                            .match_old = "1,4,",
+                                            .unmatched_new = "{5-1}",
+                                            .unmatched_old = "{5-1}"},
+                                           {.code = "10", .number_new = "3", .number_old = "3"},
+                                       }),
+                   folder.Read("R2.dat"));
 
   // UNMATCH 1: abcd and abXd differ in one character a side and pair up;
   // wxyz and WXYZ do not.
@@ -212,18 +239,23 @@ TEST(E2eCompare, KeysByPositionBySeparatorAndByTolerance) {
   un.unmatched_ranges_new = "{3-1} 1件 / ";
   un.unmatched_ranges_old = "{3-1} 1件 / ";
   un.key_lines = Key_lines("UNMATCH", "未指定", {}, "1");
-  EXPECT_FILE_TEXT(
-      un.Result_file() +
-          Body({
-              {.code = "11", .unmatch_new = "1", .unmatch_old = "1", .number_new = "1",
-               .data_new = "abXd", .number_old = "1", .data_old = "abcd",
-               .match_new = "1,2,4,4,", .match_old = "1,2,4,4,", .unmatched_new = "{3-1}",
-               .unmatched_old = "{3-1}"},
-              {.code = "20", .number_old = "2", .data_old = "wxyz"},
-              {.code = "0", .number_new = "2", .data_new = "WXYZ"},
-              {.code = "10", .number_new = "3", .number_old = "3"},
-          }),
-      folder.Read("R3.dat"));
+  EXPECT_FILE_TEXT(un.Result_file() + Body({
+                                          {.code = "11",
+                                           .unmatch_new = "1",
+                                           .unmatch_old = "1",
+                                           .number_new = "1",
+                                           .data_new = "abXd",
+                                           .number_old = "1",
+                                           .data_old = "abcd",
+                                           .match_new = "1,2,4,4,",
+                                           .match_old = "1,2,4,4,",
+                                           .unmatched_new = "{3-1}",
+                                           .unmatched_old = "{3-1}"},
+                                          {.code = "20", .number_old = "2", .data_old = "wxyz"},
+                                          {.code = "0", .number_new = "2", .data_new = "WXYZ"},
+                                          {.code = "10", .number_new = "3", .number_old = "3"},
+                                      }),
+                   folder.Read("R3.dat"));
 
   EXPECT_FILE_TEXT(e2e::Summary("R", "list.txt", 3, 2, 0, 0, {Entry(pos), Entry(sep), Entry(un)}),
                    folder.Read("R0.dat"));
@@ -235,8 +267,12 @@ TEST(E2eCompare, BinaryRecordsArePrintedInHex) {
   folder.Write("envdef2.dat", e2e::kEnvdef);
   folder.Write("list.txt",
                Block("1", "SW_KIND_COMPARE_RECORD\t3\nSW_BINARY_FILE\t4\nSW_HEX_PRINT\n"));
-  folder.Write("old.txt", std::string("AB\x01\x02" "CDEF", 8));
-  folder.Write("new.txt", std::string("AB\x01\x02" "CxEF", 8));
+  folder.Write("old.txt", std::string("AB\x01\x02"
+                                      "CDEF",
+                                      8));
+  folder.Write("new.txt", std::string("AB\x01\x02"
+                                      "CxEF",
+                                      8));
   const Run_result run = folder.Run();
 
   Header h = Text_header("不一致", 2, 2, kSimple);
@@ -250,13 +286,29 @@ TEST(E2eCompare, BinaryRecordsArePrintedInHex) {
   // Unprintable bytes show as the replacement character in the data columns,
   // as they are in the hex rows; matched ranges count bytes.
   const std::string body = Body({
-      {.code = "10", .number_new = "1", .data_new = "AB..", .number_old = "1",
-       .data_old = "AB..", .hex_new_upper = "4400", .hex_new_lower = "1212",
-       .hex_old_upper = "4400", .hex_old_lower = "1212"},
-      {.code = "12", .unmatch_new = "1", .unmatch_old = "1", .number_new = "2",
-       .data_new = "CxEF", .number_old = "2", .data_old = "CDEF", .match_new = "1,1,3,4,",
-       .match_old = "1,1,3,4,", .hex_new_upper = "4744", .hex_new_lower = "3856",
-       .hex_old_upper = "4444", .hex_old_lower = "3456", .unmatched_new = "{2-1}",
+      {.code = "10",
+       .number_new = "1",
+       .data_new = "AB..",
+       .number_old = "1",
+       .data_old = "AB..",
+       .hex_new_upper = "4400",
+       .hex_new_lower = "1212",
+       .hex_old_upper = "4400",
+       .hex_old_lower = "1212"},
+      {.code = "12",
+       .unmatch_new = "1",
+       .unmatch_old = "1",
+       .number_new = "2",
+       .data_new = "CxEF",
+       .number_old = "2",
+       .data_old = "CDEF",
+       .match_new = "1,1,3,4,",
+       .match_old = "1,1,3,4,",
+       .hex_new_upper = "4744",
+       .hex_new_lower = "3856",
+       .hex_old_upper = "4444",
+       .hex_old_lower = "3456",
+       .unmatched_new = "{2-1}",
        .unmatched_old = "{2-1}"},
   });
   EXPECT_FILE_TEXT(h.Result_file() + body, folder.Read("R1.dat"));
@@ -280,11 +332,23 @@ TEST(E2eCompare, ShiftJisCharactersCountOnce) {
   h.unmatched_ranges_old = "{5-1} 1件 / ";
   // Matched: two characters, four bytes; unmatched: one character, byte 5.
   const std::string body = Body({
-      {.code = "12", .unmatch_new = "1", .unmatch_old = "1", .number_new = "1",
-       .data_new = "東京B", .number_old = "1", .data_old = "東京A", .match_new = "1,2,",
-       .match_old = "1,2,", .hex_new_upper = "98894", .hex_new_lower = "3CBE2",
-       .hex_old_upper = "98894", .hex_old_lower = "3CBE1", .match_byte_new = "1,4,",
-       .match_byte_old = "1,4,", .unmatched_new = "{5-1}", .unmatched_old = "{5-1}"},
+      {.code = "12",
+       .unmatch_new = "1",
+       .unmatch_old = "1",
+       .number_new = "1",
+       .data_new = "東京B",
+       .number_old = "1",
+       .data_old = "東京A",
+       .match_new = "1,2,",
+       .match_old = "1,2,",
+       .hex_new_upper = "98894",
+       .hex_new_lower = "3CBE2",
+       .hex_old_upper = "98894",
+       .hex_old_lower = "3CBE1",
+       .match_byte_new = "1,4,",
+       .match_byte_old = "1,4,",
+       .unmatched_new = "{5-1}",
+       .unmatched_old = "{5-1}"},
       {.code = "10", .number_new = "2", .number_old = "2"},
   });
   EXPECT_FILE_TEXT(h.Result_file() + body, folder.Read("R1.dat"));
@@ -365,14 +429,17 @@ TEST(E2eCompare, ABlockInErrorGetsAHeaderOnlyAndTheWarningsAreOpened) {
           " ",  // the empty line that closes a group, written with a width of one
           Warning_line("compare",
                        " NAME_FILE_OLD OR NAME_FILE_NEW OR  SW_KIND_COMPARE_FILE 未指定 エラー  "),
-          Warning_line("compare", "                                                        "
-                                  "(NAME_FILE_OLD) ",
+          Warning_line("compare",
+                       "                                                        "
+                       "(NAME_FILE_OLD) ",
                        ""),
-          Warning_line("compare", "                                                        "
-                                  "(NAME_FILE_NEW) ",
+          Warning_line("compare",
+                       "                                                        "
+                       "(NAME_FILE_NEW) ",
                        "new.txt"),
-          Warning_line("compare", "                                                 "
-                                  "(SW_KIND_COMPARE_FILE) ",
+          Warning_line("compare",
+                       "                                                 "
+                       "(SW_KIND_COMPARE_FILE) ",
                        "2"),
           " ",
       }),

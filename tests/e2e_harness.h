@@ -4,20 +4,20 @@
 // The binary is VERGLA_BINARY (set by the test build), else entry/vergla of
 // the build tree the test runs from. Each run happens in its own temporary
 // folder, with standard input closed and PATH led by a folder holding a fake
-// xdg-open that records what the tool asks to open. Expected file texts may hold three masks: kDate_line (a whole
-// line: the date-time line of a result header, " <date-time> "), kSeconds
-// (the digits of a processing time) and kLine_no (the 4-column line number of
-// a warning line, which follows the source code and not the input).
-// Expected texts are narrow literals, so they are Shift-JIS like the output.
+// xdg-open that records what the tool asks to open. Expected file texts may hold three masks:
+// kDate_line (a whole line: the date-time line of a result header, " <date-time> "), kSeconds (the
+// digits of a processing time) and kLine_no (the 4-column line number of a warning line, which
+// follows the source code and not the input). Expected texts are narrow literals, so they are
+// Shift-JIS like the output.
 #pragma once
 
 #include <fcntl.h>
 #include <iconv.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <time.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,9 +34,15 @@
 
 namespace e2e {
 
-inline const std::string kDate_line = "\x01" "DATE\x01";
-inline const std::string kSeconds = "\x01" "SEC\x01";
-inline const std::string kLine_no = "\x01" "LINE\x01";
+inline const std::string kDate_line =
+    "\x01"
+    "DATE\x01";
+inline const std::string kSeconds =
+    "\x01"
+    "SEC\x01";
+inline const std::string kLine_no =
+    "\x01"
+    "LINE\x01";
 
 struct Run_result {
   int exit_code = -1000;  // -1000: killed by a signal or by the time limit
@@ -135,8 +141,8 @@ inline std::string Describe_difference(const std::string& expected, const std::s
   return "the texts differ in their masks or line ends";
 }
 
-#define EXPECT_FILE_TEXT(expected, actual)                                              \
-  EXPECT_TRUE(::e2e::Matches_masked((expected), (actual)))                            \
+#define EXPECT_FILE_TEXT(expected, actual)                 \
+  EXPECT_TRUE(::e2e::Matches_masked((expected), (actual))) \
       << ::e2e::Describe_difference((expected), (actual))
 
 // A fresh folder for one run of the tool.
@@ -248,8 +254,7 @@ inline std::string Lines(std::initializer_list<std::string> lines) {
 
 // "%-14s  %4d  %-50s" and the values of one warning line; the line number is masked.
 inline std::string Warning_line(const std::string& unit, const std::string& message,
-                                const std::string& value1 = " ",
-                                const std::string& value2 = " ") {
+                                const std::string& value1 = " ", const std::string& value2 = " ") {
   std::string line = unit;
   if (line.size() < 14) line.append(14 - line.size(), ' ');
   line += "  " + kLine_no + "  " + message;
@@ -279,8 +284,8 @@ struct Record_line {
     std::string line;
     for (const std::string* column :
          {&code, &unmatch_new, &unmatch_old, &number_new, &data_new, &number_old, &data_old,
-          &match_new, &match_old, &hex_new_upper, &hex_new_lower, &hex_old_upper,
-          &hex_old_lower, &match_byte_new, &match_byte_old, &unmatched_new, &unmatched_old}) {
+          &match_new, &match_old, &hex_new_upper, &hex_new_lower, &hex_old_upper, &hex_old_lower,
+          &match_byte_new, &match_byte_old, &unmatched_new, &unmatched_old}) {
       line += *column + "\t";
     }
     return line + " ";
@@ -313,7 +318,7 @@ struct Header {
   std::string name_new, name_old;
   int count_new = 0, count_old = 0;
   int window_new = 0, window_old = 0;  // 0: no window
-  int binary_size = 0;                  // 0: text files
+  int binary_size = 0;                 // 0: text files
   std::string match_key = "0", match_all = "0", unmatch_new = "0", unmatch_old = "0";
   std::string unmatched_ranges_new = " ", unmatched_ranges_old = " ";
   std::string kind_file, kind_record;  // "SW_SIMPLE_COMPARE", "SW_SED_COMPARE" or empty
@@ -397,21 +402,20 @@ inline std::vector<std::string> Key_lines(const std::string& kind = "未指定",
                                           std::initializer_list<std::string> entries = {},
                                           const std::string& unmatch = "未指定") {
   std::vector<std::string> lines = {
-      "         --- Key指定              ",
-      "             kind_sep_pos       :  " + kind,
-      "             ｾﾊﾟﾚｰﾀ文字         :  " + separator,
-      "             Key指定情報　ｴﾗｰ   :  無し",
+      "         --- Key指定              ", "             kind_sep_pos       :  " + kind,
+      "             ｾﾊﾟﾚｰﾀ文字         :  " + separator, "             Key指定情報　ｴﾗｰ   :  無し",
       "             SEP位置 + 位置　+ 長さ   : "};
   lines.insert(lines.end(), entries.begin(), entries.end());
-  lines.push_back("             Unmatch 指定情報  :  " + unmatch +
-                  " Unmatch 指定数以下の時Keyマッチしたものとして処理: 連続Spaceは１個のSpaceとして処理");
+  lines.push_back(
+      "             Unmatch 指定情報  :  " + unmatch +
+      " Unmatch 指定数以下の時Keyマッチしたものとして処理: 連続Spaceは１個のSpaceとして処理");
   return lines;
 }
 
 inline std::string Key_entry(int n, int pos_sep, int pos_col, int len) {
-  return "                                           ( " + std::to_string(n) + " )  pos_sep   :  " +
-         std::to_string(pos_sep) + "  pos_col    :  " + std::to_string(pos_col) +
-         "  len       :  " + std::to_string(len);
+  return "                                           ( " + std::to_string(n) +
+         " )  pos_sep   :  " + std::to_string(pos_sep) +
+         "  pos_col    :  " + std::to_string(pos_col) + "  len       :  " + std::to_string(len);
 }
 
 // The summary file: the three header lines and the list of entries.
@@ -420,10 +424,10 @@ inline std::string Summary(const std::string& output, const std::string& list, i
                            std::initializer_list<std::string> entries) {
   std::string t = "実行環境 出力FILE  " + output + " 比較対象指定FILE  " + list + "\n";
   t += std::string("     ") + " " + " compare cnt : " + " " + std::to_string(compare) +
-       "  match cnt   :  " +
-       std::to_string(match) + "  unmatch cnt   :  " +
-       std::to_string(compare - match - error - unknown) + "  error cnt   :  " +
-       std::to_string(error) + "  不明 cnt   :  " + std::to_string(unknown) + "\n";
+       "  match cnt   :  " + std::to_string(match) +
+       "  unmatch cnt   :  " + std::to_string(compare - match - error - unknown) +
+       "  error cnt   :  " + std::to_string(error) + "  不明 cnt   :  " + std::to_string(unknown) +
+       "\n";
   t += " \n LIST :  Compare List\n";
   for (const auto& entry : entries) t += entry;
   return t;

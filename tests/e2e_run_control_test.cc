@@ -65,8 +65,9 @@ TEST_P(E2eDefinitionError, WarnsPrintsAndRunsNothing) {
   const Definition_case& c = GetParam();
   Folder folder;
   folder.Write("envdef2.dat", c.envdef);
-  folder.Write("list.txt", "NAME_FILE_OLD_COMPARE\ta.txt\nNAME_FILE_NEW_COMPARE\ta.txt\n"
-                           "SW_KIND_COMPARE_FILE\t3\n");
+  folder.Write("list.txt",
+               "NAME_FILE_OLD_COMPARE\ta.txt\nNAME_FILE_NEW_COMPARE\ta.txt\n"
+               "SW_KIND_COMPARE_FILE\t3\n");
   folder.Write("a.txt", "a\n");
   const Run_result run = folder.Run();
 
@@ -85,20 +86,18 @@ TEST_P(E2eDefinitionError, WarnsPrintsAndRunsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     E2e, E2eDefinitionError,
     testing::Values(
-        Definition_case{
-            "NoCompareList",
-            "FILE_INFO1_WARNING_FILE\tw.txt\nNAME_FILE_OUTPUT_COMPARE\tR\n",
-            " --- name_file_output    : \tR\n --- name_file_compare   : \t \n"
-            " --- FILE_INFO1_WARNING_FILE : \tw.txt\n",
-            Warning_file(Join({kHeading}, Unassigned("", "R", "w.txt")))},
-        Definition_case{
-            "OutputTwice",
-            "FILE_INFO1_WARNING_FILE\tw.txt\nNAME_FILE_COMPARE\tlist.txt\n"
-            "NAME_FILE_OUTPUT_COMPARE\tR\nNAME_FILE_OUTPUT_COMPARE\tS\n",
-            " --- name_file_output    : \tS\n --- name_file_compare   : \tlist.txt\n"
-            " --- FILE_INFO1_WARNING_FILE : \tw.txt\n",
-            Warning_file({kHeading, Warning_line("compare", kDuplicate_output, "R"),
-                          Warning_line("compare", kNew_value, "S")})},
+        Definition_case{"NoCompareList",
+                        "FILE_INFO1_WARNING_FILE\tw.txt\nNAME_FILE_OUTPUT_COMPARE\tR\n",
+                        " --- name_file_output    : \tR\n --- name_file_compare   : \t \n"
+                        " --- FILE_INFO1_WARNING_FILE : \tw.txt\n",
+                        Warning_file(Join({kHeading}, Unassigned("", "R", "w.txt")))},
+        Definition_case{"OutputTwice",
+                        "FILE_INFO1_WARNING_FILE\tw.txt\nNAME_FILE_COMPARE\tlist.txt\n"
+                        "NAME_FILE_OUTPUT_COMPARE\tR\nNAME_FILE_OUTPUT_COMPARE\tS\n",
+                        " --- name_file_output    : \tS\n --- name_file_compare   : \tlist.txt\n"
+                        " --- FILE_INFO1_WARNING_FILE : \tw.txt\n",
+                        Warning_file({kHeading, Warning_line("compare", kDuplicate_output, "R"),
+                                      Warning_line("compare", kNew_value, "S")})},
         Definition_case{
             "CompareListTwice",
             "FILE_INFO1_WARNING_FILE\tw.txt\nNAME_FILE_COMPARE\tlist.txt\n"
@@ -107,18 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
             Warning_file({kHeading, Warning_line("compare", kDuplicate_compare, "list.txt"),
                           Warning_line("compare", kNew_value, "a.txt")})},
         // Warnings found before the warning file is named still reach it.
-        Definition_case{
-            "MissingListAndWarningFileTwice",
-            "NAME_FILE_COMPARE\tno list.txt\nFILE_INFO1_WARNING_FILE\tw.txt\n"
-            "FILE_INFO1_WARNING_FILE\tw2.txt\nNAME_FILE_OUTPUT_COMPARE\tR\n",
-            " --- name_file_output    : \tR\n --- name_file_compare   : \t \n"
-            " --- FILE_INFO1_WARNING_FILE : \tw.txt\n",
-            Warning_file(Join(
-                {Warning_line("compare", " NAME_FILE_COMPARE 指定fileが存在していない ",
-                              "nolist.txt"),
-                 kHeading, Warning_line("compare", kDuplicate_warning, "w.txt"),
-                 Warning_line("compare", kNew_value, "w2.txt")},
-                Unassigned("", "R", "w.txt")))}),
+        Definition_case{"MissingListAndWarningFileTwice",
+                        "NAME_FILE_COMPARE\tno list.txt\nFILE_INFO1_WARNING_FILE\tw.txt\n"
+                        "FILE_INFO1_WARNING_FILE\tw2.txt\nNAME_FILE_OUTPUT_COMPARE\tR\n",
+                        " --- name_file_output    : \tR\n --- name_file_compare   : \t \n"
+                        " --- FILE_INFO1_WARNING_FILE : \tw.txt\n",
+                        Warning_file(Join(
+                            {Warning_line("compare", " NAME_FILE_COMPARE 指定fileが存在していない ",
+                                          "nolist.txt"),
+                             kHeading, Warning_line("compare", kDuplicate_warning, "w.txt"),
+                             Warning_line("compare", kNew_value, "w2.txt")},
+                            Unassigned("", "R", "w.txt")))}),
     [](const testing::TestParamInfo<Definition_case>& info) { return info.param.name; });
 
 TEST(E2eRunControl, WithoutAWarningFileTheWarningsGoToStandardOutput) {
@@ -194,8 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(E2eRunControl, ASelectedTracePointWritesToDebugDat) {
   Folder folder;
   folder.Write("envdef2.dat", e2e::kEnvdef + "DEBUG_INFO\t=\t1\n");
-  folder.Write("list.txt", "NAME_FILE_OLD_COMPARE\ta.txt\nNAME_FILE_NEW_COMPARE\tb.txt\n"
-                           "SW_KIND_COMPARE_FILE\t3\n");
+  folder.Write("list.txt",
+               "NAME_FILE_OLD_COMPARE\ta.txt\nNAME_FILE_NEW_COMPARE\tb.txt\n"
+               "SW_KIND_COMPARE_FILE\t3\n");
   folder.Write("a.txt", "abc\nde");
   folder.Write("b.txt", "abc\n");
   const Run_result run = folder.Run();

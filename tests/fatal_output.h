@@ -61,7 +61,8 @@ class Stderr_is_matcher : public ::testing::MatcherInterface<const std::string&>
  public:
   explicit Stderr_is_matcher(std::string expected) : expected_(std::move(expected)) {}
 
-  bool MatchAndExplain(const std::string& actual, ::testing::MatchResultListener* listener) const override {
+  bool MatchAndExplain(const std::string& actual,
+                       ::testing::MatchResultListener* listener) const override {
     *listener << "which is " << ::testing::PrintToString(actual);
     return Matches_with_line_numbers(expected_, actual);
   }

@@ -76,7 +76,9 @@ TEST_F(File_Basis_test, TextRecordsEndAtCrLfCrOrLf) {
       {"final lone CR", "a\r", {"a", ""}},
       {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
       {"LF CR is two line ends", "\n\r", {"", "", ""}},
-      {"zero bytes and Shift-JIS kept", std::string("x\0y\n\x82\xa0\x5c\n", 8), {std::string("x\0y", 3), "\x82\xa0\x5c", ""}},
+      {"zero bytes and Shift-JIS kept",
+       std::string("x\0y\n\x82\xa0\x5c\n", 8),
+       {std::string("x\0y", 3), "\x82\xa0\x5c", ""}},
       {"299 characters", s299 + "\n" + s299, {s299, s299}},
       {"longest line", longest + "\r\n" + longest, {longest, longest}},
   };
@@ -145,7 +147,10 @@ TEST_F(File_Basis_test, OverlongTextLineIsFatal) {
 }
 
 TEST_F(File_Basis_test, BinaryRecordsOfTheRecordSize) {
-  const std::string ten("0\r\n3\0" "56\n89", 10);
+  const std::string ten(
+      "0\r\n3\0"
+      "56\n89",
+      10);
   struct Case {
     int size;
     Records records;
@@ -233,9 +238,9 @@ TEST_F(File_Basis_test, OpenAndCloseTraces) {
     const char* count;
   };
   const Case cases[] = {
-      {1, "IN TEXT      ", " cnt_in : 0"},     {2, "IN BINARY    ", " cnt_in : 0"},
-      {3, "OUT TEXT     ", " cnt_out : 0"},    {4, "OUT BINARY   ", " cnt_out : 0"},
-      {5, "APPEND TEXT  ", " cnt_out : 0"},    {6, "APPEND BINARY", " cnt_out : 0"},
+      {1, "IN TEXT      ", " cnt_in : 0"},  {2, "IN BINARY    ", " cnt_in : 0"},
+      {3, "OUT TEXT     ", " cnt_out : 0"}, {4, "OUT BINARY   ", " cnt_out : 0"},
+      {5, "APPEND TEXT  ", " cnt_out : 0"}, {6, "APPEND BINARY", " cnt_out : 0"},
   };
   const std::string path = Write("f.dat", "");
   for (const Case& c : cases) {
@@ -245,8 +250,9 @@ TEST_F(File_Basis_test, OpenAndCloseTraces) {
     file.Close();
     file.Close();
     EXPECT_EQ(Mask_line_numbers(::testing::internal::GetCapturedStdout()),
-              std::string("  <templateV02> # File Open :  ") + c.name + " : " + path + "  : tester : 77\n" +
-                  "  <templateV02> # File Close :                 " + path + c.count + "\n");
+              std::string("  <templateV02> # File Open :  ") + c.name + " : " + path +
+                  "  : tester : 77\n" + "  <templateV02> # File Close :                 " + path +
+                  c.count + "\n");
   }
 }
 
@@ -283,7 +289,8 @@ TEST_F(File_Basis_test, OpenFailuresAreFatalWithoutPause) {
           file.Open(mode, dir, "tester", 77, 0);
         },
         ::testing::ExitedWithCode(2),
-        Stderr_is("* <templateV02> #  function : " + std::to_string(mode) + " file : " + dir + " cannot open  tester : 77\n"))
+        Stderr_is("* <templateV02> #  function : " + std::to_string(mode) + " file : " + dir +
+                  " cannot open  tester : 77\n"))
         << mode;
   }
 }
@@ -296,12 +303,15 @@ TEST_F(File_Basis_test, FailedOpenLeavesWritesOnTheConsole) {
       {
         Input_at_end();
         if (std::freopen(console.c_str(), "w", stdout) == nullptr) std::abort();
-        warning_log.Put_Warning(1, "tester", 5, " collected before the failure", kNo_value, kNo_value);
+        warning_log.Put_Warning(1, "tester", 5, " collected before the failure", kNo_value,
+                                kNo_value);
         warning_log.Set_Warning_File(1, Path("no/such/warning.txt"));
       },
-      ::testing::ExitedWithCode(2), Stderr_is("* <templateV02> #  function : 3 file : " + Path("no/such/warning.txt") +
-                                              " cannot open  common1v02 : #\n"));
-  EXPECT_NE(Read(console).find(" collected before the failure"), std::string::npos) << Read(console);
+      ::testing::ExitedWithCode(2),
+      Stderr_is("* <templateV02> #  function : 3 file : " + Path("no/such/warning.txt") +
+                " cannot open  common1v02 : #\n"));
+  EXPECT_NE(Read(console).find(" collected before the failure"), std::string::npos)
+      << Read(console);
 }
 
 TEST_F(File_Basis_test, ReadingWhatIsNotInputIsFatal) {
@@ -313,7 +323,8 @@ TEST_F(File_Basis_test, ReadingWhatIsNotInputIsFatal) {
         std::string text;
         file.Get_record(text);
       },
-      ::testing::ExitedWithCode(2), Stderr_is("* <templateV02> #  sw_open_mode がinput ではない　error  ;  0\n"));
+      ::testing::ExitedWithCode(2),
+      Stderr_is("* <templateV02> #  sw_open_mode がinput ではない　error  ;  0\n"));
   EXPECT_EXIT(
       {
         Input_at_end();
@@ -322,7 +333,8 @@ TEST_F(File_Basis_test, ReadingWhatIsNotInputIsFatal) {
         std::string text;
         file.Get_record(text);
       },
-      ::testing::ExitedWithCode(2), Stderr_is("* <templateV02> #  sw_open_mode がinput ではない　error  ;  3\n"));
+      ::testing::ExitedWithCode(2),
+      Stderr_is("* <templateV02> #  sw_open_mode がinput ではない　error  ;  3\n"));
 }
 
 TEST_F(File_Basis_test, SeparatorKindsAndRecordEndCounts) {
@@ -387,7 +399,8 @@ TEST_F(File_Basis_test, StreamGivesEmptyTextTheWidthOfOne) {
     ::testing::internal::CaptureStdout();
     file.Open(File_Basis::kOut_text, path, "tester", 1, 0);
     file.Get_stream() << "";
-    file.Get_stream() << "" << "";
+    file.Get_stream() << ""
+                      << "";
     file.Get_stream() << 42 << "abc";
     file.Get_stream_raw() << "";
     file.Get_stream() << -7;
@@ -412,8 +425,9 @@ TEST_F(File_Basis_test, ConsoleModeBeforeOpenAndAfterClose) {
   file.Close();
   file.Get_stream() << "after";
   const std::string console = Mask_line_numbers(::testing::internal::GetCapturedStdout());
-  EXPECT_EQ(console, " \t\n  <templateV02> # File Open :  OUT TEXT      : " + path + "  : tester : 1\n" +
-                         "  <templateV02> # File Close :                 " + path + " cnt_out : 0\nafter");
+  EXPECT_EQ(console,
+            " \t\n  <templateV02> # File Open :  OUT TEXT      : " + path + "  : tester : 1\n" +
+                "  <templateV02> # File Close :                 " + path + " cnt_out : 0\nafter");
   EXPECT_EQ(Read(path), "in file");
 }
 

@@ -50,13 +50,22 @@ TEST(Int_Pair, Compare1) {
     std::pair<int, int> self, other;
     int expected;
   } cases[] = {
-      {1, {3, 5}, {3, 7}, 1},  {1, {3, 7}, {3, 5}, 3},  {1, {3, 5}, {3, 5}, 2},
-      {1, {2, 9}, {3, 1}, 1},  {1, {4, 1}, {3, 9}, 3},
+      {1, {3, 5}, {3, 7}, 1},
+      {1, {3, 7}, {3, 5}, 3},
+      {1, {3, 5}, {3, 5}, 2},
+      {1, {2, 9}, {3, 1}, 1},
+      {1, {4, 1}, {3, 9}, 3},
       // 4 when the other range starts before this one or is longer.
-      {2, {3, 5}, {2, 5}, 4},  {2, {3, 5}, {3, 6}, 4},  {2, {3, 5}, {3, 5}, 2},
+      {2, {3, 5}, {2, 5}, 4},
+      {2, {3, 5}, {3, 6}, 4},
+      {2, {3, 5}, {3, 5}, 2},
       {2, {3, 5}, {4, 1}, 2},
-      {11, {3, 5}, {3, 9}, 2}, {11, {2, 9}, {3, 1}, 1}, {11, {4, 0}, {3, 0}, 3},
-      {12, {9, 5}, {1, 5}, 2}, {12, {1, 4}, {1, 5}, 1}, {12, {1, 6}, {1, 5}, 3},
+      {11, {3, 5}, {3, 9}, 2},
+      {11, {2, 9}, {3, 1}, 1},
+      {11, {4, 0}, {3, 0}, 3},
+      {12, {9, 5}, {1, 5}, 2},
+      {12, {1, 4}, {1, 5}, 1},
+      {12, {1, 6}, {1, 5}, 3},
   };
   for (const auto& c : cases) {
     const Int_Pair self(c.self.first, c.self.second);
@@ -119,8 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Complement,
     ::testing::Values(Complement_case{{{2, 3}}, 0, 10, {{0, 2}, {5, 5}}},
                       Complement_case{{{0, 4}, {2, 2}, {8, 2}}, 0, 10, {{4, 4}}},
-                      Complement_case{{}, 0, 7, {{0, 7}}},
-                      Complement_case{{{0, 10}}, 0, 10, {}},
+                      Complement_case{{}, 0, 7, {{0, 7}}}, Complement_case{{{0, 10}}, 0, 10, {}},
                       // Unsorted and overlapping covered ranges.
                       Complement_case{{{6, 2}, {1, 2}, {2, 3}}, 0, 10, {{0, 1}, {5, 1}, {8, 2}}},
                       Complement_case{{{3, 1}, {3, 1}}, 0, 5, {{0, 3}, {4, 1}}},
@@ -152,10 +160,9 @@ TEST_F(Small_nodes_DeathTest, UnknownFunctionCodesAreFatal) {
               Is_fatal("common1v02", " print1 no エラー   lk_1_function : 2", true));
   EXPECT_EXIT((Stdin_closed(), node.Print1(0, console)), ::testing::ExitedWithCode(2),
               Is_fatal("common1v02", "  print no エラー   lk_1_function : 0", true));
-  EXPECT_EXIT((Stdin_closed(), pair.Complement(2, nullptr, &out, 0, 1)),
-              ::testing::ExitedWithCode(2),
-              Is_fatal("common1v02", "  未コーディング　error lk_1_function :   lk_1_function : 2",
-                       true));
+  EXPECT_EXIT(
+      (Stdin_closed(), pair.Complement(2, nullptr, &out, 0, 1)), ::testing::ExitedWithCode(2),
+      Is_fatal("common1v02", "  未コーディング　error lk_1_function :   lk_1_function : 2", true));
   EXPECT_EXIT((Stdin_closed(), pair.Complement(0, nullptr, &out, 0, 1)),
               ::testing::ExitedWithCode(2),
               Is_fatal("common1v02",
@@ -179,8 +186,8 @@ TEST_F(Small_nodes_DeathTest, ComplementChecksItsArguments) {
   for (int len_total : {0, -4}) {
     EXPECT_EXIT((Stdin_closed(), pair.Complement(1, nullptr, &out, 0, len_total)),
                 ::testing::ExitedWithCode(2),
-                Is_fatal("common1v02", " LENGTH　 <= 0 エラー  lk_5_len : " + std::to_string(len_total),
-                         true));
+                Is_fatal("common1v02",
+                         " LENGTH　 <= 0 エラー  lk_5_len : " + std::to_string(len_total), true));
   }
 }
 

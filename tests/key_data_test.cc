@@ -163,9 +163,10 @@ std::vector<Key_case> Cases() {
        -1,
        1,
        {},
-       Lines({Group(" Key 位置指定 Pos <= 0  エラー             (位置) ", "0", L(kKind3, "0\tx"), 2),
-              Group(" Key Len Not 数字 エラー                   (長さ) ", "x", L(kKind3, "0\tx"),
-                    2)})},
+       Lines(
+           {Group(" Key 位置指定 Pos <= 0  エラー             (位置) ", "0", L(kKind3, "0\tx"), 2),
+            Group(" Key Len Not 数字 エラー                   (長さ) ", "x", L(kKind3, "0\tx"),
+                  2)})},
       {"position not a number",
        {L(kKind1, "POS"), L(kKind3, "a\t1")},
        {1, 1},
@@ -276,7 +277,15 @@ std::vector<Key_case> Cases() {
                Warn(kUnit, "                                             (Id) ", "KEY_3"),
                Warn(kUnit, "                                        (Prev Id) ", "KEY_9")},
               Input_close(kUnit, L(kKind3, "1\t1"), 3)})},
-      {"no key line", {"SW_OTHER\t1", "", " ", "KEY", "\x81"}, {2, 2, 2, 2, 2}, "", 0, -1, 2, {}, {}},
+      {"no key line",
+       {"SW_OTHER\t1", "", " ", "KEY", "\x81"},
+       {2, 2, 2, 2, 2},
+       "",
+       0,
+       -1,
+       2,
+       {},
+       {}},
   };
 }
 
@@ -335,8 +344,8 @@ TEST_F(Key_data_reading, TheTwentyFirstEntryIsATableOverflow) {
   EXPECT_EQ(data.Get_pos_col(20), -9);
   EXPECT_EQ(data.sw_error, 1);
   // A single level-1 line: the limit and the whole line as the second value.
-  EXPECT_TRUE(Same_warnings({Warn(kUnit, " key table over  エラー : limit_pos_len_table  ", "20",
-                                  L(kKind3, "21\t1"))}));
+  EXPECT_TRUE(Same_warnings(
+      {Warn(kUnit, " key table over  エラー : limit_pos_len_table  ", "20", L(kKind3, "21\t1"))}));
 
   // A discarded line after the overflow changes nothing.
   Feed(data, L(kKind3, "0\t1"), 23);

@@ -6,11 +6,11 @@
 
 #include "common/debug_trace.h"
 #include "common/file_basis.h"
-#include "containers/int_pair.h"
 #include "common/key_data.h"
-#include "containers/t_list.h"
 #include "common/warning.h"
 #include "common/wk_record.h"
+#include "containers/int_pair.h"
+#include "containers/t_list.h"
 #include "test_support.h"
 #include "warning_lines.h"
 
@@ -55,15 +55,15 @@ Key_Data Sep(const std::string& separator, const std::vector<std::string>& entry
   return Keys(lines);
 }
 
-Cut Extract(Key_Data& data, const std::string& text, bool with_positions = true,
-            int record_no = 1, const std::string& label = "Old File") {
+Cut Extract(Key_Data& data, const std::string& text, bool with_positions = true, int record_no = 1,
+            const std::string& label = "Old File") {
   Wk_Record source;
   source.data_record = text;
   Wk_Record destination;
   destination.data_record = "previous key";
   T_List_Save<Int_Pair> positions;
-  EXPECT_EQ(data.Set_key_from_string(1, source, destination,
-                                     with_positions ? &positions : nullptr, record_no, label),
+  EXPECT_EQ(data.Set_key_from_string(1, source, destination, with_positions ? &positions : nullptr,
+                                     record_no, label),
             1);
   Cut cut{destination.data_record, {}};
   for (Int_Pair* p = positions.Get_first(); p != nullptr; p = positions.Get_next()) {
@@ -99,7 +99,7 @@ TEST_F(Key_extraction, UnmatchCollapsesRunsOfSpaces) {
       {" ", " "},
       {"     ", " "},
       {"A  ", "A "},
-      {"  \x82\xa0   ", " \x82\xa0 "},                  // a double-byte character between runs
+      {"  \x82\xa0   ", " \x82\xa0 "},  // a double-byte character between runs
       {"a\t\t  b\x81\x40\x81\x40", "a\t\t b\x81\x40\x81\x40"},  // TABs, full-width spaces stay
       {"\x81  x", "\x81  x"},  // the byte after a lead byte is copied with it, even a space
       {"ab \x81", "ab \x81"},  // a lone lead byte at the end

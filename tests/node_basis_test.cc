@@ -42,9 +42,23 @@ struct Slot_case {
 
 TEST(Node_Basis, BaseSlotsThatReturnWriteTheirNoticeToStandardOutput) {
   const Slot_case cases[] = {
-      {"C_Init", [](Node_Basis& n, File_Basis&) { n.C_Init(); return 0; }, Class_notice("C_Init"), 0},
-      {"C_End", [](Node_Basis& n, File_Basis&) { n.C_End(); return 0; }, Class_notice("C_End"), 0},
-      {"Array_Process1", [](Node_Basis& n, File_Basis&) { n.Array_Process1(); return 0; },
+      {"C_Init",
+       [](Node_Basis& n, File_Basis&) {
+         n.C_Init();
+         return 0;
+       },
+       Class_notice("C_Init"), 0},
+      {"C_End",
+       [](Node_Basis& n, File_Basis&) {
+         n.C_End();
+         return 0;
+       },
+       Class_notice("C_End"), 0},
+      {"Array_Process1",
+       [](Node_Basis& n, File_Basis&) {
+         n.Array_Process1();
+         return 0;
+       },
        Class_notice("Array_Process1"), 0},
       {"Compare1", [](Node_Basis& n, File_Basis&) { return n.Compare1(1, &n); },
        Class_notice("Compare1"), 0},
@@ -52,13 +66,29 @@ TEST(Node_Basis, BaseSlotsThatReturnWriteTheirNoticeToStandardOutput) {
        Class_notice("Get_index"), 0},
       {"Get_info", [](Node_Basis& n, File_Basis&) { return n.Get_info(1); },
        Class_notice("Get_info"), 0},
-      {"Linkx", [](Node_Basis& n, File_Basis&) { n.Linkx(); return 0; }, Class_notice("Linkx"), 0},
-      {"Print_Flow", [](Node_Basis& n, File_Basis& f) { n.Print_Flow(1, f); return 0; },
+      {"Linkx",
+       [](Node_Basis& n, File_Basis&) {
+         n.Linkx();
+         return 0;
+       },
+       Class_notice("Linkx"), 0},
+      {"Print_Flow",
+       [](Node_Basis& n, File_Basis& f) {
+         n.Print_Flow(1, f);
+         return 0;
+       },
        Class_notice("Print_Flow"), 0},
       {"Print_Flow_Header",
-       [](Node_Basis& n, File_Basis& f) { n.Print_Flow_Header(1, f); return 0; },
+       [](Node_Basis& n, File_Basis& f) {
+         n.Print_Flow_Header(1, f);
+         return 0;
+       },
        Class_notice("Print_Flow_Header"), 0},
-      {"Put_Data", [](Node_Basis& n, File_Basis& f) { n.Put_Data(1, f); return 0; },
+      {"Put_Data",
+       [](Node_Basis& n, File_Basis& f) {
+         n.Put_Data(1, f);
+         return 0;
+       },
        Slot_notice("Put_Data") + "  Put_Data \n", 0},
       {"Inq_Put", [](Node_Basis& n, File_Basis&) { return n.Inq_Put(1); },
        Slot_notice("Inq_Put") + " Inq_Put \n", 0},
@@ -66,7 +96,10 @@ TEST(Node_Basis, BaseSlotsThatReturnWriteTheirNoticeToStandardOutput) {
        [](Node_Basis& n, File_Basis&) { return n.Set_from_self(1, &n, &n, nullptr, 0, 1, "x"); },
        Slot_notice("Set_from_self") + "  Set_from_self  \n", 1},
       {"Print1_Header",
-       [](Node_Basis& n, File_Basis& f) { n.Print1_Header(1, f, nullptr); return 0; },
+       [](Node_Basis& n, File_Basis& f) {
+         n.Print1_Header(1, f, nullptr);
+         return 0;
+       },
        Class_notice("Print1_Header"), 0},
   };
   Bare bare;

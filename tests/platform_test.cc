@@ -24,13 +24,14 @@ TEST(Lead_byte, CodePage932Ranges) {
     bool lead;
   };
   const Case cases[] = {
-      {0x00, false}, {0x40, false}, {0x7F, false}, {0x80, false}, {0x81, true},  {0x88, true},
-      {0x9F, true},  {0xA0, false}, {0xB1, false}, {0xDF, false}, {0xE0, true},  {0xEA, true},
-      {0xFC, true},  {0xFD, false}, {0xFF, false},
+      {0x00, false}, {0x40, false}, {0x7F, false}, {0x80, false}, {0x81, true},
+      {0x88, true},  {0x9F, true},  {0xA0, false}, {0xB1, false}, {0xDF, false},
+      {0xE0, true},  {0xEA, true},  {0xFC, true},  {0xFD, false}, {0xFF, false},
   };
   for (const char* locale : {"C", "C.UTF-8"}) {
     std::setlocale(LC_ALL, locale);
-    for (const Case& c : cases) EXPECT_EQ(Is_lead_byte(c.byte), c.lead) << std::hex << int(c.byte) << " " << locale;
+    for (const Case& c : cases)
+      EXPECT_EQ(Is_lead_byte(c.byte), c.lead) << std::hex << int(c.byte) << " " << locale;
   }
   std::setlocale(LC_ALL, "C");
 }
@@ -60,7 +61,8 @@ class Document_opener_test : public ::testing::Test {
   }
 
   void Install_recording_opener() {
-    Install_opener("for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + dir + "/args'\necho noise\necho noise >&2\n");
+    Install_opener("for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + dir +
+                   "/args'\necho noise\necho noise >&2\n");
   }
 
   std::vector<std::string> Recorded_arguments() const {

@@ -82,10 +82,9 @@ TEST_F(Range_check, EveryFailingTestWritesItsGroup) {
   const std::string text = "RANGE_OLD_NEW : 21 : 5 : 31 : 0";
   Range_Old_New_Compare range(21, 5, 31, 0);
   EXPECT_EQ(Check(range, 20, 30), 1);
-  EXPECT_TRUE(Same_warnings(Lines({Old_position_error(21, 20, text),
-                                   New_position_error(31, 30, text),
-                                   Old_length_error(21, 5, 20, text),
-                                   New_length_error(31, 0, 30, text)})));
+  EXPECT_TRUE(
+      Same_warnings(Lines({Old_position_error(21, 20, text), New_position_error(31, 30, text),
+                           Old_length_error(21, 5, 20, text), New_length_error(31, 0, 30, text)})));
 }
 
 TEST_F(Range_check, LengthPastTheEndOnOneSide) {
@@ -99,17 +98,17 @@ TEST_F(Range_check, PositionZeroIsAPositionError) {
   const std::string text = "RANGE_OLD_NEW : 0 : 0 : 0 : 3";
   Range_Old_New_Compare range(0, 0, 0, 3);
   EXPECT_EQ(Check(range, 20, 30), 1);
-  EXPECT_TRUE(Same_warnings(
-      Lines({Old_position_error(0, 20, text), New_position_error(0, 30, text)})));
+  EXPECT_TRUE(
+      Same_warnings(Lines({Old_position_error(0, 20, text), New_position_error(0, 30, text)})));
 }
 
 TEST_F(Range_check, LargestNumbersDoNotWrapAround) {
   const std::string text = "RANGE_OLD_NEW : 1 : 2147483647 : 2147483647 : 2147483647";
   Range_Old_New_Compare range(1, 2147483647, 2147483647, 2147483647);
   EXPECT_EQ(Check(range, 5, 5), 1);
-  EXPECT_TRUE(Same_warnings(Lines({New_position_error(2147483647, 5, text),
-                                   Old_length_error(1, 2147483647, 5, text),
-                                   New_length_error(2147483647, 2147483647, 5, text)})));
+  EXPECT_TRUE(Same_warnings(
+      Lines({New_position_error(2147483647, 5, text), Old_length_error(1, 2147483647, 5, text),
+             New_length_error(2147483647, 2147483647, 5, text)})));
 }
 
 TEST_F(Range_check, EmptyFilesFitNoRange) {

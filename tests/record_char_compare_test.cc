@@ -87,8 +87,7 @@ class Record_char_compare : public ::testing::Test {
 };
 
 TEST_F(Record_char_compare, OneChangedByteInBytes) {
-  EXPECT_EQ(Run("ABCD", "ABXD"),
-            (Outcome{"1,2,4,4,", "1,2,4,4,", 1, 1, "", "", "{3-1}", "{3-1}"}));
+  EXPECT_EQ(Run("ABCD", "ABXD"), (Outcome{"1,2,4,4,", "1,2,4,4,", 1, 1, "", "", "{3-1}", "{3-1}"}));
   EXPECT_EQ(Contents(running_old), (Ranges{{2, 1}}));
   EXPECT_EQ(Contents(running_new), (Ranges{{2, 1}}));
 }
@@ -101,8 +100,7 @@ TEST_F(Record_char_compare, OneChangedByteInCharactersAlsoWritesByteRanges) {
 
 TEST_F(Record_char_compare, PositionalRecordComparisonGivesTheSameRanges) {
   sub.sw_kind_compare_record = 1;
-  EXPECT_EQ(Run("ABCD", "ABXD"),
-            (Outcome{"1,2,4,4,", "1,2,4,4,", 1, 1, "", "", "{3-1}", "{3-1}"}));
+  EXPECT_EQ(Run("ABCD", "ABXD"), (Outcome{"1,2,4,4,", "1,2,4,4,", 1, 1, "", "", "{3-1}", "{3-1}"}));
 }
 
 // A positional block may leave the record kind unset; the pair is still
@@ -110,8 +108,7 @@ TEST_F(Record_char_compare, PositionalRecordComparisonGivesTheSameRanges) {
 TEST_F(Record_char_compare, UnsetRecordKindUsesTheEditScriptAlignment) {
   sub.sw_kind_compare_file = 1;
   sub.sw_kind_compare_record = 0;
-  EXPECT_EQ(Run("ABCD", "AXBCD"),
-            (Outcome{"1,4,", "1,1,3,5,", 0, 1, "", "", "", "{2-1}"}));
+  EXPECT_EQ(Run("ABCD", "AXBCD"), (Outcome{"1,4,", "1,1,3,5,", 0, 1, "", "", "", "{2-1}"}));
 }
 
 TEST_F(Record_char_compare, KeyCoveringTheWholeRecordIsMatched) {
@@ -153,8 +150,8 @@ TEST_F(Record_char_compare, EmptyRecordClearsMatchedTextsPassedIn) {
 TEST_F(Record_char_compare, MatchedTextsAreAppendedToWhatIsPassed) {
   std::string match_old = "x", match_new = "y", mbo, mbn, uo, un;
   int co = 0, cn = 0;
-  sub.Compare_Record_Char("ABCD", "ABXD", nullptr, nullptr, match_old, match_new, co, cn, mbo,
-                          mbn, uo, un);
+  sub.Compare_Record_Char("ABCD", "ABXD", nullptr, nullptr, match_old, match_new, co, cn, mbo, mbn,
+                          uo, un);
   EXPECT_EQ(match_old, "x1,2,4,4,");
   EXPECT_EQ(match_new, "y1,2,4,4,");
 }
@@ -213,7 +210,10 @@ TEST_F(Double_byte, LeadByteInTheLastPositionIsOneCharacter) {
             (Outcome{"1,1,3,3,", "1,1,3,3,", 1, 1, "1,1,3,3,", "1,1,3,3,", "{2-1}", "{2-1}"}));
   // Alone it is a character of one byte; against a double-byte character it
   // matches nothing.
-  EXPECT_EQ(Run("\x82", "\x82" "A"), (Outcome{"", "", 1, 1, "", "", "{1-1}", "{1-2}"}));
+  EXPECT_EQ(Run("\x82",
+                "\x82"
+                "A"),
+            (Outcome{"", "", 1, 1, "", "", "{1-1}", "{1-2}"}));
 }
 
 TEST_F(Double_byte, ByteToCharRangeContinuesOneScan) {

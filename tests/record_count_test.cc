@@ -31,9 +31,8 @@ struct Count_case {
 
 TEST_F(Record_count_test, ATextFileCountsEveryLineEndTheReaderSeesPlusOne) {
   const std::vector<Count_case> cases = {
-      {"", 1},          {"a", 1},         {"a\n", 2},       {"a\nb\nc\n", 4}, {"a\nb\nc", 3},
-      {"a\r\n", 2},     {"a\r", 2},       {"a\r\r\n", 3},   {"\n\r\n\r", 4},  {"a\rb\rc", 3},
-      {"\r\n\r\n", 3},  {"\n\n", 3},
+      {"", 1},    {"a", 1},       {"a\n", 2},      {"a\nb\nc\n", 4}, {"a\nb\nc", 3},  {"a\r\n", 2},
+      {"a\r", 2}, {"a\r\r\n", 3}, {"\n\r\n\r", 4}, {"a\rb\rc", 3},   {"\r\n\r\n", 3}, {"\n\n", 3},
   };
   for (const Count_case& c : cases) {
     const std::string path = Path(c.bytes);
@@ -81,10 +80,11 @@ TEST_F(Record_count_test, TheTextCountOpensAndClosesTheFileWithoutReadingRecords
   ::testing::internal::CaptureStdout();
   block.Get_cnt_record(path);
   const std::string console = ::testing::internal::GetCapturedStdout();
-  EXPECT_THAT(console, Matches_with_line("  <templateV02> @LINE@ File Open :  IN TEXT       : " +
-                                         path + "  : compare : @LINE@\n" +
-                                         "  <templateV02> @LINE@ File Close :                 " +
-                                         path + " cnt_in : 0\n"));
+  EXPECT_THAT(console,
+              Matches_with_line("  <templateV02> @LINE@ File Open :  IN TEXT       : " + path +
+                                "  : compare : @LINE@\n" +
+                                "  <templateV02> @LINE@ File Close :                 " + path +
+                                " cnt_in : 0\n"));
 }
 
 TEST_F(Record_count_test, ABinaryFileCountsItsSizeOverTheRecordSizePlusOne) {

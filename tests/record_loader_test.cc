@@ -8,11 +8,11 @@
 
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
-#include "containers/int_pair.h"
 #include "common/key_data.h"
+#include "common/wk_record.h"
+#include "containers/int_pair.h"
 #include "containers/t_array.h"
 #include "containers/t_list.h"
-#include "common/wk_record.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -165,7 +165,8 @@ TEST_F(Key_loader_test, AnUnknownFunctionCodeEndsTheRun) {
         T_List_Save<Int_Pair> lists[1];
         Set_from_array(keys, 2, 1, source, spec, lists, "Old File");
       },
-      ::testing::ExitedWithCode(255), Is_fatal(kUnit_compare, "  lk_1_function  ERROR ;  2", false));
+      ::testing::ExitedWithCode(255),
+      Is_fatal(kUnit_compare, "  lk_1_function  ERROR ;  2", false));
 }
 
 }  // namespace

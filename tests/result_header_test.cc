@@ -167,36 +167,37 @@ TEST_F(Result_header, RangeWindowsOptionsAndKeys) {
 
   Range_Old_New_Compare range(3, 4, 5, 0);
   sub.Print1(3, file, 4, nullptr, &range, 0, 0);
-  EXPECT_EQ(Written(),
-            "==========================   回目  4 不一致\n"
-            " \n" +
-                kDate +
-                "\n"
-                " --- 新ﾌｧｨﾙ名           :  n.bin  ﾚｺｰﾄﾞ件数  :  10  ( 5 )  \n"
-                " --- 旧ﾌｧｲﾙ名           :  o.bin  ﾚｺｰﾄﾞ件数  :  12  ( 4 )  \n"
-                " --- Binary Record Size :  16\n"
-                "    Key単位　ﾏｯﾁ件数　  :  2  ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 :  1\n"
-                "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   :  2  旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  :  1\n"
-                "    新ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ :  {1-2} 2件 / {5-1} 1件 / \n"
-                "    旧ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ :  {3-3} 1件 / \n"
-                "    ｺﾝﾍﾟｱｰ 種類 ファイル:  sw_kind_compare_file  :  SW_SIMPLE_COMPARE\n"
-                "    表示不可文字置換　  :  #\n"
-                "    漢字１文字2でカウント  :  sw_byte_multi  :  SW_NO\n"
-                "    Hex Print              :  sw_hex_print  :  SW_YES\n"
-                "    処理時間            :  0\n"
-                "         --- 範囲指定　: 新　位置　 5  　長さ  0  \n"
-                "                       : 旧　位置　 3  　長さ  4  \n"
-                "         --- Key指定              \n"
-                "             kind_sep_pos       :  POS\n"
-                "             ｾﾊﾟﾚｰﾀ文字         :  未指定\n"
-                "             Key指定情報　ｴﾗｰ   :  無し\n"
-                "             SEP位置 + 位置　+ 長さ   : \n"
-                "                                           ( 1 )  pos_sep   :  0  pos_col    :  1"
-                "  len       :  3\n"
-                "             Unmatch 指定情報  :  未指定 "
-                "Unmatch 指定数以下の時Keyマッチしたものとして処理: 連続Spaceは１個のSpaceとして処理\n"
-                " \n" +
-                kHeads_hex + kLegend);
+  EXPECT_EQ(
+      Written(),
+      "==========================   回目  4 不一致\n"
+      " \n" +
+          kDate +
+          "\n"
+          " --- 新ﾌｧｨﾙ名           :  n.bin  ﾚｺｰﾄﾞ件数  :  10  ( 5 )  \n"
+          " --- 旧ﾌｧｲﾙ名           :  o.bin  ﾚｺｰﾄﾞ件数  :  12  ( 4 )  \n"
+          " --- Binary Record Size :  16\n"
+          "    Key単位　ﾏｯﾁ件数　  :  2  ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 :  1\n"
+          "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   :  2  旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  :  1\n"
+          "    新ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ :  {1-2} 2件 / {5-1} 1件 / \n"
+          "    旧ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ :  {3-3} 1件 / \n"
+          "    ｺﾝﾍﾟｱｰ 種類 ファイル:  sw_kind_compare_file  :  SW_SIMPLE_COMPARE\n"
+          "    表示不可文字置換　  :  #\n"
+          "    漢字１文字2でカウント  :  sw_byte_multi  :  SW_NO\n"
+          "    Hex Print              :  sw_hex_print  :  SW_YES\n"
+          "    処理時間            :  0\n"
+          "         --- 範囲指定　: 新　位置　 5  　長さ  0  \n"
+          "                       : 旧　位置　 3  　長さ  4  \n"
+          "         --- Key指定              \n"
+          "             kind_sep_pos       :  POS\n"
+          "             ｾﾊﾟﾚｰﾀ文字         :  未指定\n"
+          "             Key指定情報　ｴﾗｰ   :  無し\n"
+          "             SEP位置 + 位置　+ 長さ   : \n"
+          "                                           ( 1 )  pos_sep   :  0  pos_col    :  1"
+          "  len       :  3\n"
+          "             Unmatch 指定情報  :  未指定 "
+          "Unmatch 指定数以下の時Keyマッチしたものとして処理: 連続Spaceは１個のSpaceとして処理\n"
+          " \n" +
+          kHeads_hex + kLegend);
 }
 
 TEST_F(Result_header, BlockInErrorListsEveryRange) {

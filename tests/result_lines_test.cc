@@ -107,9 +107,12 @@ TEST_F(Result_lines, PositionalPairWithADifferingRecord) {
   sub.sw_kind_compare_record = 0;
   EXPECT_EQ(Lines({"P", "ABCD", "R"}, {"P", "ABXD", "R"}, {0, 1, 2}),
             " \n"
-            "10\t\t\t1\tP\t1\tP\t" + kTen_empty + " \n"
-            "12\t1\t1\t2\tABXD\t2\tABCD\t1,2,4,4,\t1,2,4,4,\t\t\t\t\t\t\t{3-1}\t{3-1}\t \n"
-            "10\t\t\t3\tR\t3\tR\t" + kTen_empty + " \n");
+            "10\t\t\t1\tP\t1\tP\t" +
+                kTen_empty +
+                " \n"
+                "12\t1\t1\t2\tABXD\t2\tABCD\t1,2,4,4,\t1,2,4,4,\t\t\t\t\t\t\t{3-1}\t{3-1}\t \n"
+                "10\t\t\t3\tR\t3\tR\t" +
+                kTen_empty + " \n");
   EXPECT_EQ(sub.cnt_match_all, 2);
   EXPECT_EQ(sub.cnt_match_key, 1);
   EXPECT_EQ(sub.cnt_unmatch_old, 0);
@@ -121,9 +124,14 @@ TEST_F(Result_lines, PositionalPairWithADifferingRecord) {
 TEST_F(Result_lines, EditScriptWithAnUnpairedOldRecord) {
   EXPECT_EQ(Lines({"P", "Q", "R"}, {"P", "R"}, {0, -1, 1}),
             " \n"
-            "10\t\t\t1\tP\t1\tP\t" + kTen_empty + " \n"
-            "20\t\t\t\t\t2\tQ\t" + kTen_empty + " \n"
-            "10\t\t\t2\tR\t3\tR\t" + kTen_empty + " \n");
+            "10\t\t\t1\tP\t1\tP\t" +
+                kTen_empty +
+                " \n"
+                "20\t\t\t\t\t2\tQ\t" +
+                kTen_empty +
+                " \n"
+                "10\t\t\t2\tR\t3\tR\t" +
+                kTen_empty + " \n");
   EXPECT_EQ(sub.cnt_unmatch_old, 1);
   EXPECT_EQ(sub.cnt_match_all, 2);
 }
@@ -131,11 +139,20 @@ TEST_F(Result_lines, EditScriptWithAnUnpairedOldRecord) {
 TEST_F(Result_lines, UnpairedOldComeBeforeUnpairedNewAndThePair) {
   EXPECT_EQ(Lines({"P", "Q", "S"}, {"X", "Y", "Q"}, {-1, 2, -1}),
             " \n"
-            "20\t\t\t\t\t1\tP\t" + kTen_empty + " \n"
-            "0\t\t\t1\tX\t\t\t" + kTen_empty + " \n"
-            "0\t\t\t2\tY\t\t\t" + kTen_empty + " \n"
-            "10\t\t\t3\tQ\t2\tQ\t" + kTen_empty + " \n"
-            "20\t\t\t\t\t3\tS\t" + kTen_empty + " \n");
+            "20\t\t\t\t\t1\tP\t" +
+                kTen_empty +
+                " \n"
+                "0\t\t\t1\tX\t\t\t" +
+                kTen_empty +
+                " \n"
+                "0\t\t\t2\tY\t\t\t" +
+                kTen_empty +
+                " \n"
+                "10\t\t\t3\tQ\t2\tQ\t" +
+                kTen_empty +
+                " \n"
+                "20\t\t\t\t\t3\tS\t" +
+                kTen_empty + " \n");
   EXPECT_EQ(sub.cnt_unmatch_old, 2);
   EXPECT_EQ(sub.cnt_unmatch_new, 2);
   EXPECT_EQ(sub.cnt_match_all, 1);
@@ -144,16 +161,24 @@ TEST_F(Result_lines, UnpairedOldComeBeforeUnpairedNewAndThePair) {
 TEST_F(Result_lines, SwappedRecords) {
   EXPECT_EQ(Lines({"P", "Q"}, {"Q", "P"}, {-1, 0}),
             " \n"
-            "20\t\t\t\t\t1\tP\t" + kTen_empty + " \n"
-            "10\t\t\t1\tQ\t2\tQ\t" + kTen_empty + " \n"
-            "0\t\t\t2\tP\t\t\t" + kTen_empty + " \n");
+            "20\t\t\t\t\t1\tP\t" +
+                kTen_empty +
+                " \n"
+                "10\t\t\t1\tQ\t2\tQ\t" +
+                kTen_empty +
+                " \n"
+                "0\t\t\t2\tP\t\t\t" +
+                kTen_empty + " \n");
 }
 
 TEST_F(Result_lines, EmptyOldArrayMakesEveryNewRecordUnpaired) {
   EXPECT_EQ(Lines({}, {"a", "b"}, {-2}),
             " \n"
-            "0\t\t\t1\ta\t\t\t" + kTen_empty + " \n"
-            "0\t\t\t2\tb\t\t\t" + kTen_empty + " \n");
+            "0\t\t\t1\ta\t\t\t" +
+                kTen_empty +
+                " \n"
+                "0\t\t\t2\tb\t\t\t" +
+                kTen_empty + " \n");
   EXPECT_EQ(sub.cnt_unmatch_new, 2);
 }
 
@@ -163,8 +188,10 @@ TEST_F(Result_lines, KeyFieldsOfTheRecordsCountAsMatched) {
   lists_new[0].Add_copy(Int_Pair(0, 2));
   EXPECT_EQ(Lines({"K0xyz", "K1abc"}, {"K1abd"}, {-1, 0}, lists_old, lists_new),
             " \n"
-            "20\t\t\t\t\t1\tK0xyz\t" + kTen_empty + " \n"
-            "11\t1\t1\t1\tK1abd\t2\tK1abc\t1,4,\t1,4,\t\t\t\t\t\t\t{5-1}\t{5-1}\t \n");
+            "20\t\t\t\t\t1\tK0xyz\t" +
+                kTen_empty +
+                " \n"
+                "11\t1\t1\t1\tK1abd\t2\tK1abc\t1,4,\t1,4,\t\t\t\t\t\t\t{5-1}\t{5-1}\t \n");
   EXPECT_EQ(sub.cnt_match_key, 1);
 }
 
@@ -204,8 +231,7 @@ TEST_F(Result_lines, TabInATextRecordIsReplacedButShownInHex) {
 TEST_F(Result_lines, ReplacementKeepsDoubleByteCharactersWhenTheyCountOnce) {
   // 0xB1 is a half-width katakana: no lead byte, replaced in both modes.
   const std::string text = "あ\xB1";
-  EXPECT_EQ(Lines({text}, {text}, {0}),
-            " \n10\t\t\t1\tあ.\t1\tあ.\t" + kTen_empty + " \n");
+  EXPECT_EQ(Lines({text}, {text}, {0}), " \n10\t\t\t1\tあ.\t1\tあ.\t" + kTen_empty + " \n");
 }
 
 TEST_F(Result_lines, ReplacementTakesDoubleByteCharactersApartWhenTheyCountTwice) {
@@ -223,9 +249,14 @@ TEST_F(Result_lines, RecordsOfAWindowAreNumberedByTheirLineInTheFile) {
   sub.Put_Result(1, file, &old_window, &new_window, index, nullptr, nullptr);
   EXPECT_EQ(Body(),
             " \n"
-            "0\t\t\t2\tb\t\t\t" + kTen_empty + " \n"
-            "10\t\t\t3\tc\t3\tc\t" + kTen_empty + " \n"
-            "20\t\t\t\t\t4\td\t" + kTen_empty + " \n");
+            "0\t\t\t2\tb\t\t\t" +
+                kTen_empty +
+                " \n"
+                "10\t\t\t3\tc\t3\tc\t" +
+                kTen_empty +
+                " \n"
+                "20\t\t\t\t\t4\td\t" +
+                kTen_empty + " \n");
 }
 
 TEST_F(Result_lines, EveryColumnInItsPlace) {
@@ -263,8 +294,7 @@ TEST_F(Result_lines, EmptyAndLongRecords) {
 }
 
 TEST_F(Result_lines, EmptyRecordAgainstAFullOne) {
-  EXPECT_EQ(Lines({""}, {"abc"}, {0}),
-            " \n11\t3\t0\t1\tabc\t1\t\t\t\t\t\t\t\t\t\t\t\t \n");
+  EXPECT_EQ(Lines({""}, {"abc"}, {0}), " \n11\t3\t0\t1\tabc\t1\t\t\t\t\t\t\t\t\t\t\t\t \n");
 }
 
 TEST_F(Result_lines, LineEndsAreCountedOncePerLine) {

@@ -40,8 +40,7 @@ Alignment Run_reference(const std::string& old_text, const std::string& new_text
   a.table.assign(old_text.size(), -2);
   const Sed_reference_outcome outcome = Sed_reference(
       static_cast<int32_t>(old_text.size()), static_cast<int32_t>(new_text.size()),
-      [&](int32_t x, int32_t y) { return old_text[x] == new_text[y]; }, a.table.data(),
-      last_pass);
+      [&](int32_t x, int32_t y) { return old_text[x] == new_text[y]; }, a.table.data(), last_pass);
   // Properties of the search itself that the engine's storage relies on.
   EXPECT_FALSE(outcome.negative_position) << old_text << " / " << new_text;
   EXPECT_FALSE(outcome.x_begin_fell) << old_text << " / " << new_text;
@@ -69,11 +68,11 @@ void Expect_same(const Alignment& expected, const Alignment& actual, const std::
 constexpr int64_t kAlways_pruned = 0;
 const std::vector<Sed_tuning>& Tunings() {
   static const std::vector<Sed_tuning> tunings = {
-      Sed_tuning(),           // every row kept (inputs this small), full search
-      Sed_tuning{0, 1},       // sparse from the start, short segments
+      Sed_tuning(),      // every row kept (inputs this small), full search
+      Sed_tuning{0, 1},  // sparse from the start, short segments
       Sed_tuning{0, 2},
       Sed_tuning{0, 3},
-      Sed_tuning{7, 5},       // a few dense rows, then sparse
+      Sed_tuning{7, 5},        // a few dense rows, then sparse
       Sed_tuning{0, 1000000},  // only the row of pass 0: one long segment
       Sed_tuning{int64_t{1} << 22, 16, kAlways_pruned},
       Sed_tuning{0, 1, kAlways_pruned},
@@ -147,7 +146,8 @@ TEST(Sed_alignment, RandomPairsMatchTheOracle) {
       Expect_same(reference, Run_engine(old_text, new_text, tuning), what);
     }
     const Alignment swapped = Run_reference(new_text, old_text);  // empty old side in case 1
-    Expect_same(swapped, Run_engine(new_text, old_text, Sed_tuning{0, 2}), new_text + " / " + old_text);
+    Expect_same(swapped, Run_engine(new_text, old_text, Sed_tuning{0, 2}),
+                new_text + " / " + old_text);
     if (HasFailure()) return;
   }
 }
@@ -176,7 +176,8 @@ TEST(Sed_alignment, LongSequencesWithFewEditsMatchTheOracle) {
     }
     const Alignment reference = Run_reference(old_text, new_text);
     for (const Sed_tuning& tuning : Tunings()) {
-      Expect_same(reference, Run_engine(old_text, new_text, tuning), "round " + std::to_string(round));
+      Expect_same(reference, Run_engine(old_text, new_text, tuning),
+                  "round " + std::to_string(round));
     }
     if (HasFailure()) return;
   }
@@ -190,7 +191,9 @@ struct Overeager_equal {
   const std::string* new_text;
   bool any_pair;
   bool operator()(int32_t x, int32_t y) const { return (*old_text)[x] == (*new_text)[y]; }
-  bool Likely(int32_t x, int32_t y) const { return any_pair || ((x ^ y) & 1) == 0 || (*this)(x, y); }
+  bool Likely(int32_t x, int32_t y) const {
+    return any_pair || ((x ^ y) & 1) == 0 || (*this)(x, y);
+  }
 };
 
 TEST(Sed_alignment, TooSmallWalkBoundFallsBackToTheFullSearch) {
@@ -204,10 +207,10 @@ TEST(Sed_alignment, TooSmallWalkBoundFallsBackToTheFullSearch) {
       for (const Sed_tuning& tuning : Tunings()) {
         Alignment a;
         a.table.assign(old_text.size(), -2);
-        a.result = Sed_align(static_cast<int32_t>(old_text.size()),
-                             static_cast<int32_t>(new_text.size()),
-                             Overeager_equal{&old_text, &new_text, round % 2 == 0}, a.table.data(),
-                             last_pass, tuning);
+        a.result =
+            Sed_align(static_cast<int32_t>(old_text.size()), static_cast<int32_t>(new_text.size()),
+                      Overeager_equal{&old_text, &new_text, round % 2 == 0}, a.table.data(),
+                      last_pass, tuning);
         Expect_same(reference, a, old_text + " / " + new_text);
       }
     }

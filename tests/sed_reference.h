@@ -45,7 +45,9 @@ Sed_reference_outcome Sed_reference(int32_t n, int32_t m, Equal equal, int32_t* 
   Sed_reference_outcome outcome;
   const int64_t limit_oldnew = int64_t{n} + m + 1;
   std::vector<Cross_Line> lines(static_cast<std::size_t>(limit_oldnew + 2));
-  auto line = [&](int64_t k) -> Cross_Line& { return lines.at(static_cast<std::size_t>(k + m + 1)); };
+  auto line = [&](int64_t k) -> Cross_Line& {
+    return lines.at(static_cast<std::size_t>(k + m + 1));
+  };
   for (int64_t k = -(m + 1); k <= n + 1; ++k) {
     Cross_Line& c = line(k);
     c.head.next = &c.tail;
@@ -118,8 +120,8 @@ Sed_reference_outcome Sed_reference(int32_t n, int32_t m, Equal equal, int32_t* 
     return pairs;
   };
 
-  const int64_t final_pass = last_pass < 0 || last_pass > limit_oldnew - 1 ? limit_oldnew - 1
-                                                                           : last_pass;
+  const int64_t final_pass =
+      last_pass < 0 || last_pass > limit_oldnew - 1 ? limit_oldnew - 1 : last_pass;
   for (int64_t d = 0; d <= final_pass; ++d) {
     for (int64_t k = -d; k <= (d < n ? d : n); k += 2) {
       if (k < -m) continue;

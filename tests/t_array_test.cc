@@ -360,8 +360,7 @@ TEST(T_Array_DeathTest, WindowOutsideTheBaseEndsWithMinusOneWithoutPause) {
     std::string message;
   } cases[] = {
       {5, 5, 6, 0, begin_error + "\n lk_2_index0_begin : 6\n lk_p1_T_Array->Get_cnt_element : 5"},
-      {5, 2, -1, 2,
-       begin_error + "\n lk_2_index0_begin : -1\n lk_p1_T_Array->Get_cnt_element : 2"},
+      {5, 2, -1, 2, begin_error + "\n lk_2_index0_begin : -1\n lk_p1_T_Array->Get_cnt_element : 2"},
       // More than one slot past the elements.
       {10, 4, 2, 4,
        end_error +
@@ -387,7 +386,6 @@ TEST(T_Array_DeathTest, WindowOutsideTheBaseEndsWithMinusOneWithoutPause) {
         ::testing::ExitedWithCode(255), Is_fatal("temparray2", c.message, false));
   }
 }
-
 
 TEST(T_Array_DeathTest, CopyThatCannotBeAllocatedIsAMemoryFailure) {
   EXPECT_EXIT(

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "containers/int_node.h"
 #include "common/wk_char.h"
 #include "common/wk_record.h"
+#include "containers/int_node.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -147,7 +147,7 @@ TEST(T_Compare, SimpleComparison) {
   } cases[] = {
       {"ABC", "AXCD", {0, -1, 2}, 1},  // B before X decides; the longer new side does not
       {"AYC", "AXC", {0, -1, 2}, 3},
-      {"ABC", "AB", {0, 1, -2}, 3},    // old is longer; entries past the shorter side stay
+      {"ABC", "AB", {0, 1, -2}, 3},  // old is longer; entries past the shorter side stay
       {"AB", "ABC", {0, 1}, 1},
       {"ABC", "ABC", {0, 1, 2}, 2},
   };
@@ -227,15 +227,15 @@ TEST(T_Compare, BoundedAlignmentStopsOnlyWhenMoreEditsAreNeeded) {
   // ABCABBA -> CBABAC needs five edits.
   for (int bound : {0, 4}) {
     Pair<Letter> pair("ABCABBA", "CBABAC");
-    EXPECT_EQ(kCompare_over_bound,
-              pair.aligner.Compare_Array_Bounded(kSw_sed_compare, 1, &pair.old_array,
-                                                 &pair.new_array, pair.table, 1, 0, bound, nullptr));
+    EXPECT_EQ(kCompare_over_bound, pair.aligner.Compare_Array_Bounded(
+                                       kSw_sed_compare, 1, &pair.old_array, &pair.new_array,
+                                       pair.table, 1, 0, bound, nullptr));
   }
   Pair<Letter> pair("ABCABBA", "CBABAC");
   int32_t pairs = 0;
   EXPECT_EQ(kCompare_differ,
-            pair.aligner.Compare_Array_Bounded(kSw_sed_compare, 1, &pair.old_array,
-                                               &pair.new_array, pair.table, 1, 0, 5, &pairs));
+            pair.aligner.Compare_Array_Bounded(kSw_sed_compare, 1, &pair.old_array, &pair.new_array,
+                                               pair.table, 1, 0, 5, &pairs));
   EXPECT_EQ(4, pairs);
   EXPECT_EQ((std::vector<int32_t>{-2, -2, 0, 2, 3, -2, 4}), pair.Table(7));
   // The bound plays no part in the position-by-position comparison.
@@ -300,8 +300,8 @@ void Expect_hashing_agrees(const std::vector<std::string>& pool) {
     int32_t hashed_pairs, plain_pairs;
     EXPECT_EQ(line_aligner.Compare_Array_Bounded(kSw_sed_compare, 1, &old_lines, &new_lines, plain,
                                                  1, 0, -1, &plain_pairs),
-              hashed_aligner.Compare_Array_Bounded(kSw_sed_compare, 1, &old_elements,
-                                                   &new_elements, hashed, 1, 0, -1, &hashed_pairs));
+              hashed_aligner.Compare_Array_Bounded(kSw_sed_compare, 1, &old_elements, &new_elements,
+                                                   hashed, 1, 0, -1, &hashed_pairs));
     EXPECT_EQ(plain_pairs, hashed_pairs);
     EXPECT_EQ(std::vector<int32_t>(plain, plain + n), std::vector<int32_t>(hashed, hashed + n));
     hashed_aligner.Free_index_table(hashed);
@@ -340,7 +340,9 @@ TEST(T_Compare, InverseTable) {
 }
 
 TEST(T_Compare, CountIndexTable) {
-  const std::string two_byte_then_a = "\x82\xA0" "A";
+  const std::string two_byte_then_a =
+      "\x82\xA0"
+      "A";
   const std::string a_then_lone_lead = "A\x82";
   const struct {
     int mode;
@@ -351,11 +353,15 @@ TEST(T_Compare, CountIndexTable) {
       {1, {-2, -2, 0}, two_byte_then_a, 1},  // the unaligned double-byte character counts once
       {2, {-2, -2, 0}, two_byte_then_a, 2},  // bytes
       {3, {-2, -2, 0}, two_byte_then_a, 1},
-      {3, {0, 1, -2}, two_byte_then_a, 1},   // the aligned double-byte character counts once
+      {3, {0, 1, -2}, two_byte_then_a, 1},  // the aligned double-byte character counts once
       {1, {0, 1, -1}, two_byte_then_a, 1},
-      {1, {-2, -2}, a_then_lone_lead, 2},    // a lead byte at the end counts alone
+      {1, {-2, -2}, a_then_lone_lead, 2},  // a lead byte at the end counts alone
       {3, {0, 1}, a_then_lone_lead, 2},
-      {1, {-2, -2, -2}, "\x81\x81" "A", 2},  // the trail byte is passed over whatever it is
+      {1,
+       {-2, -2, -2},
+       "\x81\x81"
+       "A",
+       2},  // the trail byte is passed over whatever it is
       {1, {}, "", 0},
   };
   T_Compare<Wk_Char, Int_Node> aligner;

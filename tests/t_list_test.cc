@@ -116,7 +116,8 @@ TEST(T_List, BackwardStepsRunFromTheLastElementToNothing) {
   Fill(list, {{1, 1}, {2, 2}, {3, 3}});
   list.Set_cursor_tail();
   std::vector<int> seen;
-  for (Int_Pair* r = list.Get_prev(); r != nullptr; r = list.Get_prev()) seen.push_back(r->Get_pos0());
+  for (Int_Pair* r = list.Get_prev(); r != nullptr; r = list.Get_prev())
+    seen.push_back(r->Get_pos0());
   EXPECT_EQ(seen, (std::vector<int>{3, 2, 1}));
   EXPECT_EQ(list.Get_prev(), nullptr);
   EXPECT_EQ(list.Get_cursor_node(), list.Get_head_node());
@@ -270,8 +271,9 @@ TEST_F(T_List_print, ElementsWithoutHeaderGetTheBaseNotice) {
   T_List_Save<Int_Pair> list("unmatched");
   Fill(list, {{2, 3}, {0, 1}});
   EXPECT_EQ(Print(list, 1, 1, nullptr, 0), " LIST : \tunmatched\n2\t : \t3\n0\t : \t1\n");
-  EXPECT_EQ(console, " class Node_Basis のdummy 関数が呼ばれた。Print1_Header "
-                     "該当クラスの関数をコーディングする必要がある。\n");
+  EXPECT_EQ(console,
+            " class Node_Basis のdummy 関数が呼ばれた。Print1_Header "
+            "該当クラスの関数をコーディングする必要がある。\n");
 }
 
 TEST_F(T_List_print, HandsOrdinalListTagAndPassThroughArgumentsToEachElement) {
@@ -294,7 +296,6 @@ TEST_F(T_List_print, HandsOrdinalListTagAndPassThroughArgumentsToEachElement) {
   EXPECT_EQ(Counted::printed, (std::vector<Call>{{"element", 1, 1, &list, nullptr, 1, 10},
                                                  {"element", 1, 2, &list, nullptr, 7, 20}}));
 }
-
 
 using T_List_Save_DeathTest = ::testing::Test;
 

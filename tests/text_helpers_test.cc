@@ -26,9 +26,7 @@ struct Split_case {
   std::vector<std::string> words;
 };
 
-void PrintTo(const Split_case& c, std::ostream* os) {
-  *os << ::testing::PrintToString(c.text);
-}
+void PrintTo(const Split_case& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
 
 class Get_word_split : public ::testing::TestWithParam<Split_case> {};
 
@@ -38,23 +36,20 @@ TEST_P(Get_word_split, TakesEveryWordWithoutBlanks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Get_word_split,
-    ::testing::Values(
-        Split_case{"A\t\tB", {"A", "", "B"}},
-        Split_case{"KEY\tmy file.dat", {"KEY", "myfile.dat"}},
-        Split_case{"  a b  \t c ", {"ab", "c"}},
-        // The full-width space goes wherever it stands; full-width letters stay.
-        Split_case{"　ａ　ｂ　\tX", {"ａｂ", "X"}},
-        Split_case{"A\t", {"A"}},
-        Split_case{"", {}},
-        Split_case{"\t", {""}},
-        // Only a whole full-width space goes: not a trail byte 0x81 before 0x40
-        // (the 0x82 0x81 of a full-width letter), not 0x81 before another byte,
-        // nor 0x81 cut off by the separator or the end of the text.
-        Split_case{"\x82\x81\x40\x81\x40@", {"\x82\x81@@"}},
-        Split_case{"\x81\x41 \x81", {"\x81\x41\x81"}},
-        Split_case{"\x81\t\x40", {"\x81", "@"}},
-        // Blanks after a double-byte character still go.
-        Split_case{"\x88\x9f \x88\x9f", {"\x88\x9f\x88\x9f"}}));
+    ::testing::Values(Split_case{"A\t\tB", {"A", "", "B"}},
+                      Split_case{"KEY\tmy file.dat", {"KEY", "myfile.dat"}},
+                      Split_case{"  a b  \t c ", {"ab", "c"}},
+                      // The full-width space goes wherever it stands; full-width letters stay.
+                      Split_case{"　ａ　ｂ　\tX", {"ａｂ", "X"}}, Split_case{"A\t", {"A"}},
+                      Split_case{"", {}}, Split_case{"\t", {""}},
+                      // Only a whole full-width space goes: not a trail byte 0x81 before 0x40
+                      // (the 0x82 0x81 of a full-width letter), not 0x81 before another byte,
+                      // nor 0x81 cut off by the separator or the end of the text.
+                      Split_case{"\x82\x81\x40\x81\x40@", {"\x82\x81@@"}},
+                      Split_case{"\x81\x41 \x81", {"\x81\x41\x81"}},
+                      Split_case{"\x81\t\x40", {"\x81", "@"}},
+                      // Blanks after a double-byte character still go.
+                      Split_case{"\x88\x9f \x88\x9f", {"\x88\x9f\x88\x9f"}}));
 
 TEST(Get_word, PositionOutsideTheTextGivesOneAndAnEmptyWord) {
   for (int start : {-1, 3, 4}) {
@@ -93,8 +88,9 @@ TEST(Is_digit_all, AcceptsOnlyNonEmptyRunsOfDecimalDigits) {
     int expected;
   } cases[] = {
       {"007", 1}, {"0", 1},  {"123456789012345678901234567890", 1},
-      {"", 2},    {"-1", 2}, {"+1", 2}, {"1 ", 2}, {" 1", 2}, {"1.5", 2}, {"1a", 2},
-      {"１", 2},
+      {"", 2},    {"-1", 2}, {"+1", 2},
+      {"1 ", 2},  {" 1", 2}, {"1.5", 2},
+      {"1a", 2},  {"１", 2},
   };
   for (const auto& c : cases) EXPECT_EQ(Is_digit_all(c.text), c.expected) << c.text;
 }

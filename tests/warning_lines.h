@@ -31,10 +31,10 @@ inline std::string Warn(const std::string& unit, const std::string& message,
 // empty line of a level-2 warning.
 inline std::vector<std::string> Input_close(const std::string& unit, const std::string& record,
                                             int record_no) {
-  return {Warn(unit, "                                          (Input) ", record),
-          Warn(unit, "                                    (レコード No) ",
-               std::to_string(record_no)),
-          ""};
+  return {
+      Warn(unit, "                                          (Input) ", record),
+      Warn(unit, "                                    (レコード No) ", std::to_string(record_no)),
+      ""};
 }
 
 inline bool Is_line_field(const std::string& field) {

@@ -87,15 +87,25 @@ TEST(Warning_line, UnitLineAndMessageInTheirFields) {
   log.Put_Warning_Int(1, "x", 7, "m", -42, "side");
   log.Put_Warning(1, "a_unit_name_of_20_ch", 12345, std::string(60, 'M'), "v", kNo_value);
   const std::string m_field = "m" + std::string(49, ' ');
-  EXPECT_EQ(log.Line_texts(),
-            (Strings{
-                "common1v02      " "  12  " " bad value" + std::string(40, ' '),
-                "x             " "    -5  " + m_field + " : v1",
-                "x             " "     7  " + m_field + " : v2",
-                "x             " "     7  " + m_field + " :  : v2",
-                "x             " "     7  " + m_field + " : -42 : side",
-                "a_unit_name_of_20_ch  12345  " + std::string(60, 'M') + " : v",
-            }));
+  EXPECT_EQ(log.Line_texts(), (Strings{
+                                  "common1v02      "
+                                  "  12  "
+                                  " bad value" +
+                                      std::string(40, ' '),
+                                  "x             "
+                                  "    -5  " +
+                                      m_field + " : v1",
+                                  "x             "
+                                  "     7  " +
+                                      m_field + " : v2",
+                                  "x             "
+                                  "     7  " +
+                                      m_field + " :  : v2",
+                                  "x             "
+                                  "     7  " +
+                                      m_field + " : -42 : side",
+                                  "a_unit_name_of_20_ch  12345  " + std::string(60, 'M') + " : v",
+                              }));
   log.Discard_lines();
 }
 
@@ -198,8 +208,8 @@ TEST_F(Warning_files, AfterAFatalDiagnosticTheFileIsStillWrittenAndOpened) {
     (Fatal(kUnit_common, 1) << " boom").Pause_exit();
   });
   EXPECT_EQ(status, 2);
-  EXPECT_EQ(Read_file(name), kList_head + "u                  1  m" + std::string(49, ' ') +
-                                 " : v\n \n");
+  EXPECT_EQ(Read_file(name),
+            kList_head + "u                  1  m" + std::string(49, ' ') + " : v\n \n");
   EXPECT_EQ(Opened(), name + "\n");
 }
 

@@ -17,7 +17,8 @@ std::vector<std::string> Table_of(int mode, const std::string& text) {
   Wk_Char work;
   Wk_Char::Set_tbl_from_string(work, mode, text, table);
   std::vector<std::string> entries;
-  for (int i = 0; i < table.Get_cnt_element(); ++i) entries.push_back(table.Get_element(i)->data_char);
+  for (int i = 0; i < table.Get_cnt_element(); ++i)
+    entries.push_back(table.Get_element(i)->data_char);
   EXPECT_EQ(table.Get_index_last() + 1, table.Get_cnt_element());
   return entries;
 }

@@ -2,23 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <string>
 #include <utility>
-#include <unistd.h>
 #include <vector>
 
+#include "align/t_compare.h"
 #include "common/file_basis.h"
+#include "common/key_data.h"
+#include "common/wk_char.h"
 #include "containers/int_node.h"
 #include "containers/int_pair.h"
-#include "common/key_data.h"
 #include "containers/t_array.h"
-#include "align/t_compare.h"
 #include "containers/t_list.h"
-#include "common/wk_char.h"
 
 namespace {
 
@@ -95,7 +95,9 @@ Wk_Record Record_with_table(const std::string& text) {
 }
 
 TEST(Wk_Record_copy, ACopyOwnsACopyOfTheCharacterTable) {
-  auto* source = new Wk_Record(Record_with_table("\x82\xA0" "A"));
+  auto* source =
+      new Wk_Record(Record_with_table("\x82\xA0"
+                                      "A"));
   source->node_mark = 5;
   source->sw_error = 1;
   Wk_Record copy(*source);
@@ -103,7 +105,9 @@ TEST(Wk_Record_copy, ACopyOwnsACopyOfTheCharacterTable) {
   assigned = *source;
   delete source;  // the copies must not share anything with it
   for (const Wk_Record* record : {&copy, &assigned}) {
-    EXPECT_EQ(record->data_record, "\x82\xA0" "A");
+    EXPECT_EQ(record->data_record,
+              "\x82\xA0"
+              "A");
     EXPECT_EQ(record->node_mark, 5);
     EXPECT_EQ(record->sw_error, 1);
     ASSERT_NE(record->Wk_Char_tbl, nullptr);
@@ -235,7 +239,8 @@ TEST(Wk_Record_unmatch, TablesAreBuiltOnDemandAndKept) {
   EXPECT_EQ(old_record.Wk_Char_tbl->Get_name(), " Wk_Char_tbl old ");
   EXPECT_EQ(new_record.Wk_Char_tbl->Get_name(), " lk_p2_Wk_Record Wk_Char_tbl New");
   EXPECT_EQ(old_record.Wk_Char_tbl->Get_cnt_element(), 4);
-  EXPECT_EQ(old_record.Wk_Char_tbl->Get_element(3)->data_char, Wk_Char::Placeholder('\x82', '\xA0'));
+  EXPECT_EQ(old_record.Wk_Char_tbl->Get_element(3)->data_char,
+            Wk_Char::Placeholder('\x82', '\xA0'));
   const T_Array_Save<Wk_Char>* kept = old_record.Wk_Char_tbl;
   EXPECT_EQ(old_record.compare1(101, new_record, 0), 1);
   EXPECT_EQ(new_record.compare1(101, old_record, 1), 2);
@@ -307,7 +312,8 @@ TEST(Wk_Record_unmatch, ShortcutsNeverChangeTheAnswer) {
 TEST(Wk_Record_unmatch, RecordAlignmentWithTheTolerance) {
   T_Array_Save<Wk_Record> old_records(3, "T old_x table ");
   T_Array_Save<Wk_Record> new_records(4, "T new_y table ");
-  for (const char* text : {"PQR", "abc", "xyz"}) old_records.Add_element(new Wk_Record(Record(text)), 1);
+  for (const char* text : {"PQR", "abc", "xyz"})
+    old_records.Add_element(new Wk_Record(Record(text)), 1);
   for (const char* text : {"PQXR", "abd", "zzz", "xyz"}) {
     new_records.Add_element(new Wk_Record(Record(text)), 1);
   }
@@ -325,8 +331,7 @@ TEST(Wk_Record_print, HeadersByKind) {
   EXPECT_EQ(Printed("", [](Wk_Record& r, File_Basis& f) { r.Print1_Header(2, f, nullptr); }),
             "\t エラーメッセージ \n");
   for (int kind : {3, 4, 5}) {
-    EXPECT_EQ(Printed("", [kind](Wk_Record& r, File_Basis& f) { r.Print1_Header(kind, f); }),
-              "");
+    EXPECT_EQ(Printed("", [kind](Wk_Record& r, File_Basis& f) { r.Print1_Header(kind, f); }), "");
   }
 }
 
@@ -356,8 +361,9 @@ TEST(Wk_Record_print, RecordForms) {
         << "kind " << c.kind << " [" << c.text << "]";
   }
   // The list print form forwards to print1.
-  EXPECT_EQ(Printed("ab", [](Wk_Record& r, File_Basis& f) { r.Print1(1, f, 3, nullptr, nullptr, 1, 0); }),
-            "3\tab\n");
+  EXPECT_EQ(
+      Printed("ab", [](Wk_Record& r, File_Basis& f) { r.Print1(1, f, 3, nullptr, nullptr, 1, 0); }),
+      "3\tab\n");
 }
 
 TEST(Wk_Record_Char_Replace, MakesRecordsPrintable) {
@@ -370,11 +376,20 @@ TEST(Wk_Record_Char_Replace, MakesRecordsPrintable) {
   const std::string all_ascii_printable = " !~09AZaz";
   const Case cases[] = {
       {1, 'A', "ABA", ".B."},
-      {1, 'A', "\x82" "A" "A", "\x82" "A."},  // a trail byte is never taken for `a`
-      {1, '\x82', "A\x82", "A."},              // a lone last lead byte is a byte of its own
+      {1, 'A',
+       "\x82"
+       "A"
+       "A",
+       "\x82"
+       "A."},                      // a trail byte is never taken for `a`
+      {1, '\x82', "A\x82", "A."},  // a lone last lead byte is a byte of its own
       {2, 0, all_ascii_printable, all_ascii_printable},
       {2, 0, std::string("a\tb\x7F\x82\xA0\xB1\0", 8), "a.b....."},
-      {3, 0, "\x82\xA0" "A\xB1", "\x82\xA0" "A."},  // half-width katakana is replaced
+      {3, 0,
+       "\x82\xA0"
+       "A\xB1",
+       "\x82\xA0"
+       "A."},  // half-width katakana is replaced
       {3, 0, "\x82\x7F\x82\x30\x82 ", "\x82\x7F\x82\x30\x82 "},
       {3, 0, "\x82\x82\xA0", "\x82\x82."},
       {3, 0, "\x82\t\x82\n\x82\r", "......"},  // a lead byte never keeps a control byte
@@ -401,8 +416,7 @@ TEST(Wk_Record_fatal, UnknownCodesEndTheProcess) {
   EXPECT_EXIT((Quiet_stdin(), record.compare1(2, other, 1)), code2, "Wk_Record compare1 no ");
   EXPECT_EXIT((Quiet_stdin(), record.Print1_Header(6, console)), code2,
               "Wk_Record Print1_Header no .* \\(int\\) lk_1_function : 6");
-  EXPECT_EXIT((Quiet_stdin(), record.print1(7, console, 1)), code2,
-              "Wk_Record print1 linkage no ");
+  EXPECT_EXIT((Quiet_stdin(), record.print1(7, console, 1)), code2, "Wk_Record print1 linkage no ");
   EXPECT_EXIT((Quiet_stdin(), record.Char_Replace(4, 'a', '.')), code2,
               "Wk_Record print1 linkage no ");
 }
