@@ -43,7 +43,7 @@ void Body(benchmark::State& state, bool changed) {
   Compare_Sub sub;
   sub.sw_kind_compare_file = 1;
   sub.sw_byte_multi = 1;
-  T_List_Save<Int_Pair> running_old, running_new;
+  Unmatch_tally running_old, running_new;
   sub.p_Int_Pair_list_unmatch_old_x = &running_old;
   sub.p_Int_Pair_list_unmatch_new_y = &running_new;
   const std::string path = "/tmp/vergla_result_lines_bench.dat";

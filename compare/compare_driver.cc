@@ -117,8 +117,8 @@ T_List_Save<Int_Pair>* New_position_lists(int count, const char* label) {
   return lists;
 }
 
-T_List_Save<Int_Pair>* New_unmatch_list() {
-  auto* list = new (std::nothrow) T_List_Save<Int_Pair>;
+Unmatch_tally* New_unmatch_list() {
+  auto* list = new (std::nothrow) Unmatch_tally;
   if (list == nullptr) {
     (Fatal(kUnit_compare, __LINE__) << "  T_List_Save<Int_Pair> getmain error  ;  ")
         .Pause_exit(kExit_fatal);

@@ -17,6 +17,7 @@
 #include "common/key_data.h"
 #include "common/wk_record.h"
 #include "compare/range_old_new_compare.h"
+#include "compare/unmatch_tally.h"
 #include "containers/int_node.h"
 #include "containers/int_pair.h"
 #include "containers/node_basis.h"
@@ -57,7 +58,7 @@ class Compare_Sub final : public Node_Basis {
   void Merge_Pair_List(T_List_Save<Int_Pair>& in, T_List_Save<Int_Pair>& out);
   void Byte_To_Char_Range(int& pos, int& len, int& passed, int& scan, const std::string& text);
   void Edit_Range_List(int kind, T_List_Save<Int_Pair>& list, std::string& text, int& count,
-                       const std::string& record, T_List_Save<Int_Pair>* running);
+                       const std::string& record, Unmatch_tally* running);
   void Edit_Pos_Len(int a, int b, std::string& text);
 
   // ---- report header
@@ -109,8 +110,8 @@ class Compare_Sub final : public Node_Basis {
   T_List_Save<Int_Pair>* p_Int_Pair_list_key_new_y = nullptr;
   T_List_Save<Int_Pair>* p_Int_Pair_list_key_old_x_virtual = nullptr;  // not owning
   T_List_Save<Int_Pair>* p_Int_Pair_list_key_new_y_virtual = nullptr;  // not owning
-  T_List_Save<Int_Pair>* p_Int_Pair_list_unmatch_old_x = nullptr;
-  T_List_Save<Int_Pair>* p_Int_Pair_list_unmatch_new_y = nullptr;
+  Unmatch_tally* p_Int_Pair_list_unmatch_old_x = nullptr;
+  Unmatch_tally* p_Int_Pair_list_unmatch_new_y = nullptr;
   T_Array_Save<Wk_Record>* p_Wk_Record_tbl_old_x = nullptr;
   T_Array_Save<Wk_Record>* p_Wk_Record_tbl_new_y = nullptr;
   T_Array_Save<Wk_Record>* p_Wk_Record_tbl_key_old_x = nullptr;

@@ -20,7 +20,6 @@
 #include "common/file_basis.h"
 #include "common/wk_char.h"
 #include "compare/compare_sub.h"
-#include "compare/unmatch_tally.h"
 #include "platform/lead_byte.h"
 
 namespace {
@@ -248,7 +247,7 @@ int Compare_Sub::Compare_Record_Char(const std::string& old_text, const std::str
 
   const auto finish_side = [&](Pair_list& matched, Pair_list* keys, const std::string& text,
                                std::string& match, std::string& match_byte, std::string& unmatch,
-                               int& unmatch_cnt, Pair_list* running) {
+                               int& unmatch_cnt, Unmatch_tally* running) {
     if (keys != nullptr) matched.Append_copies(*keys);
     std::unique_ptr<Pair_list> merged = New_pair_list(" ");
     Merge_Pair_List(matched, *merged);
@@ -337,8 +336,7 @@ void Compare_Sub::Byte_To_Char_Range(int& pos, int& len, int& passed, int& scan,
 }
 
 void Compare_Sub::Edit_Range_List(int kind, T_List_Save<Int_Pair>& list, std::string& text,
-                                  int& count, const std::string& record,
-                                  T_List_Save<Int_Pair>* running) {
+                                  int& count, const std::string& record, Unmatch_tally* running) {
   if (kind == 1 || kind == 2) {
     count = 0;
     int passed = 0;
@@ -364,7 +362,7 @@ void Compare_Sub::Edit_Range_List(int kind, T_List_Save<Int_Pair>& list, std::st
     const auto unmatched = [&](int p, int n) {
       Edit_Pos_Len(p + 1, n, range_text);
       text += range_text;
-      if (running != nullptr) Tally_unmatch_range(*running, Int_Pair(p, n));
+      if (running != nullptr) running->Tally(Int_Pair(p, n));
     };
     int a = 0;
     for (Int_Pair* r = list.Get_first(); r != nullptr; r = list.Get_next()) {

@@ -1,15 +1,36 @@
-// The running lists of unmatched ranges of a comparison.
+// Unmatch_tally: the running list of unmatched ranges of one side of a
+// comparison.
 //
 // Every unmatched range that the character-level comparison finds in a record
-// is recorded in the list of its side: a range already there has its node's
-// tag (the number of times it was found) raised by one, a new one is appended
-// with tag 1. The report header prints the lists with these counts.
+// of that side is tallied here: a range already in the list has its node's tag
+// (the number of times it was found) raised by one, a new one is appended with
+// tag 1. The driver creates one per side and line range; the report header
+// prints it with these counts.
 #pragma once
 
-#include "containers/int_pair.h"
-#include "containers/t_list.h"
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 
-// Records `range` in `running`. A large file can record many distinct ranges,
-// so the lookup goes through an index of the list instead of a walk; the list
-// itself stays the only record of the counts.
-void Tally_unmatch_range(T_List_Save<Int_Pair>& running, const Int_Pair& range);
+#include "containers/int_pair.h"
+#include "containers/t_list_save.h"
+
+class Unmatch_tally final : public T_List_Save<Int_Pair> {
+ public:
+  explicit Unmatch_tally(const std::string& name = " ") : T_List_Save<Int_Pair>(name) {}
+
+  // Records `range`. A large file can record many distinct ranges, so the
+  // lookup goes through an index of the list instead of a walk; the list
+  // itself stays the only record of the counts.
+  void Tally(const Int_Pair& range);
+
+ private:
+  using Node = List_Node<Int_Pair>;
+
+  // Each distinct range to the first node that holds it. It describes the
+  // list while the list has the count it had when the index last saw it.
+  void Rebuild_index();
+
+  std::unordered_map<uint64_t, Node*> nodes_;
+  int indexed_cnt_ = 0;
+};

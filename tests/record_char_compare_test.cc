@@ -83,7 +83,7 @@ class Record_char_compare : public ::testing::Test {
   }
 
   Compare_Sub sub;
-  T_List_Save<Int_Pair> running_old, running_new;
+  Unmatch_tally running_old, running_new;
 };
 
 TEST_F(Record_char_compare, OneChangedByteInBytes) {

@@ -89,7 +89,7 @@ class Result_header : public ::testing::Test {
   std::string path;
   File_Basis file;
   Compare_Sub sub;
-  T_List_Save<Int_Pair> running_old, running_new;
+  Unmatch_tally running_old, running_new;
 };
 
 TEST_F(Result_header, IdenticalFilesWithoutRanges) {

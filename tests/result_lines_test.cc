@@ -66,7 +66,7 @@ class Result_lines : public ::testing::Test {
   std::string path;
   File_Basis file;
   Compare_Sub sub;
-  T_List_Save<Int_Pair> running_old, running_new;
+  Unmatch_tally running_old, running_new;
   int cnt_out = 0;
 };
 
