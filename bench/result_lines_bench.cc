@@ -88,7 +88,7 @@ void BM_equal_lines_item_by_item(benchmark::State& state) {
       }
       file.Set_Separate(2, '\n');
       file.Set_Separate(3, '\n');
-      file.Get_stream() << "";
+      file.Put_empty_item();
       file.Put_Separate(3, 1);
     }
     file.Close();

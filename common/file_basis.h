@@ -45,6 +45,8 @@ class File_Basis {
   std::ostream& Get_stream();
   // The same stream without any minimum width.
   std::ostream& Get_stream_raw();
+  // Writes an empty item through the minimum width: one blank.
+  void Put_empty_item() { Get_stream() << ""; }
 
   // Writes separator `kind` in `mode` and counts record ends; returns 0.
   int Put_Separate(int kind, int mode);

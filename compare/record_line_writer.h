@@ -44,8 +44,6 @@ class Record_line_writer {
 
   // The line built so far; valid until the next change.
   std::string_view Line() const { return {buffer_.get(), size_}; }
-  // Drops the last `count` bytes, which the caller appended and now replaces.
-  void Drop_last(std::size_t count) { size_ -= count; }
 
  private:
   static constexpr std::size_t kNumber_room = 24;

@@ -134,7 +134,7 @@ void Compare_Sub::Print1(int function, File_Basis& file, int number, const void*
     Put_Header(1, file, number, nullptr, 0, 0);
     file.Get_stream() << std::string(90, '=');
     file.Put_Separate(2, 1);
-    file.Get_stream() << "";
+    file.Put_empty_item();
     file.Put_Separate(3, 1);
     return;
   }

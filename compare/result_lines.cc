@@ -1,10 +1,10 @@
 // The body of a result file: one line per aligned record pair or unpaired
 // record, in file order, or the all-match box.
 //
-// Put_Result walks the old records with two cursors and counts the outcomes;
-// Put_Result22 writes one tab-separated line of 17 columns. A pair that
-// differs gets its matched and unmatched parts from the character-level
-// comparison.
+// Put_Result walks the old records with two cursors, counts the outcomes and
+// writes one tab-separated line of 17 columns per pair or unpaired record
+// (Put_Result22 writes a single line). A pair that differs gets its matched
+// and unmatched parts from the character-level comparison.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -17,19 +17,12 @@
 
 namespace {
 
-// What one line needs besides its arguments: the line buffer and a record to
-// hold a printable copy of a record text. Kept between lines so that writing a
-// line allocates nothing once the buffers have grown.
-struct Line_scratch {
-  Record_line_writer line;
-  Wk_Record copy_old;
-  Wk_Record copy_new;
-};
-
-Line_scratch& Scratch() {
-  static Line_scratch scratch;
-  return scratch;
-}
+// Codes of the first column of a record line.
+constexpr const char* kLine_old_only = "20";        // an old record aligned with nothing
+constexpr const char* kLine_new_only = "0";         // a new record aligned with nothing
+constexpr const char* kLine_equal = "10";           // an aligned pair of equal records
+constexpr const char* kLine_differs_sed = "11";     // an unequal pair aligned by edit script
+constexpr const char* kLine_differs_simple = "12";  // an unequal pair aligned by position
 
 // True when every byte is in 0x20-0x7E (no early exit: the loop is vectorised).
 bool Is_all_printable(std::string_view text) {
@@ -55,6 +48,24 @@ void Put_number_and_text(Record_line_writer& line, char fs, int number, const Wk
   line.Char('\t');
 }
 
+// Writes record lines. It owns what a line needs besides its arguments: the
+// line buffer and two records that hold a printable copy of a record text.
+// Put_Result keeps one for the whole body, so that writing a line allocates
+// nothing once the buffers have grown.
+class Line_writer {
+ public:
+  void Write(const Compare_Sub& s, const char* code, const Wk_Record* o, const Wk_Record* w,
+             const std::string& match_old, const std::string& match_new, int number_old,
+             int number_new, int unmatch_cnt_old, int unmatch_cnt_new, File_Basis& file,
+             const std::string& match_byte_old, const std::string& match_byte_new,
+             const std::string& unmatch_old, const std::string& unmatch_new);
+
+ private:
+  Record_line_writer line_;
+  Wk_Record copy_old_;
+  Wk_Record copy_new_;
+};
+
 [[noreturn]] void Index_over_limit(int limit, int index) {
   (Fatal::Raw() << "  T_Array memory index over  limit ; limit_array : " << limit
                 << "\n                                     lk_2_index0 : " << index << "\n  "
@@ -75,7 +86,7 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
   file.Set_Separate(1, '\t');
   file.Set_Separate(2, '\n');
   file.Set_Separate(3, '\n');
-  file.Get_stream() << "";
+  file.Put_empty_item();
   file.Put_Separate(3, 1);
 
   if (function == 2) {
@@ -97,20 +108,21 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
   const int begin_old = old_array->Get_index1_begin();
   const int begin_new = new_array->Get_index1_begin();
   const std::string none;
+  Line_writer writer;
   const auto old_only = [&](int a) {
     ++cnt_unmatch_old;
-    Put_Result22(1, "20", old_array->Get_element(a), nullptr, none, none, a + begin_old, 0, 0, 0,
-                 file, none, none, none, none);
+    writer.Write(*this, kLine_old_only, old_array->Get_element(a), nullptr, none, none,
+                 a + begin_old, 0, 0, 0, file, none, none, none, none);
   };
   const auto new_only = [&](int b) {
     ++cnt_unmatch_new;
-    Put_Result22(1, "0", nullptr, new_array->Get_element(b), none, none, 0, b + begin_new, 0, 0,
-                 file, none, none, none, none);
+    writer.Write(*this, kLine_new_only, nullptr, new_array->Get_element(b), none, none, 0,
+                 b + begin_new, 0, 0, file, none, none, none, none);
   };
 
   // A positional pair has no key fields: it gets empty key lists (never
   // filled, so one pair of lists serves every pair).
-  const bool positional = sw_kind_compare_file == 1;
+  const bool positional = sw_kind_compare_file == kSw_simple_compare;
   T_List_Save<Int_Pair> no_keys_old(" "), no_keys_new(" ");
   std::string match_old, match_new, match_byte_old, match_byte_new, unmatch_old, unmatch_new;
   int a = 0;
@@ -125,8 +137,8 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
     Wk_Record* w = new_array->Get_element(j);
     if (o->compare1(1, *w) == 2) {
       ++cnt_match_all;
-      Put_Result22(1, "10", o, w, none, none, i + begin_old, j + begin_new, 0, 0, file, none, none,
-                   none, none);
+      writer.Write(*this, kLine_equal, o, w, none, none, i + begin_old, j + begin_new, 0, 0, file,
+                   none, none, none, none);
     } else {
       T_List_Save<Int_Pair>* keys_old = lists_old == nullptr ? nullptr : lists_old + i;
       T_List_Save<Int_Pair>* keys_new = lists_new == nullptr ? nullptr : lists_new + j;
@@ -142,9 +154,9 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
                           unmatch_cnt_old, unmatch_cnt_new, match_byte_old, match_byte_new,
                           unmatch_old, unmatch_new);
       ++cnt_match_key;
-      Put_Result22(1, positional ? "12" : "11", o, w, match_old, match_new, i + begin_old,
-                   j + begin_new, unmatch_cnt_old, unmatch_cnt_new, file, match_byte_old,
-                   match_byte_new, unmatch_old, unmatch_new);
+      writer.Write(*this, positional ? kLine_differs_simple : kLine_differs_sed, o, w, match_old,
+                   match_new, i + begin_old, j + begin_new, unmatch_cnt_old, unmatch_cnt_new, file,
+                   match_byte_old, match_byte_new, unmatch_old, unmatch_new);
     }
     a = i + 1;
     b = std::max(b, j + 1);
@@ -164,12 +176,21 @@ void Compare_Sub::Put_Result22(int function, const char* code, const Wk_Record* 
                                     << " lk_1_function : " << function)
         .Pause_exit();
   }
-  Line_scratch& scratch = Scratch();
-  Record_line_writer& line = scratch.line;
-  const char fs = file.Get_char_separate(1);
-  const int mode = sw_byte_multi == 1 ? 3 : 2;
-  const bool hex = sw_binary_file == 1 || sw_hex_print == 1;
+  Line_writer().Write(*this, code, o, w, match_old, match_new, number_old, number_new,
+                      unmatch_cnt_old, unmatch_cnt_new, file, match_byte_old, match_byte_new,
+                      unmatch_old, unmatch_new);
+}
 
+void Line_writer::Write(const Compare_Sub& s, const char* code, const Wk_Record* o,
+                        const Wk_Record* w, const std::string& match_old,
+                        const std::string& match_new, int number_old, int number_new,
+                        int unmatch_cnt_old, int unmatch_cnt_new, File_Basis& file,
+                        const std::string& match_byte_old, const std::string& match_byte_new,
+                        const std::string& unmatch_old, const std::string& unmatch_new) {
+  Record_line_writer& line = line_;
+  const char fs = file.Get_char_separate(1);
+  const int mode = s.sw_byte_multi == 1 ? 3 : 2;
+  const bool hex = s.sw_binary_file == 1 || s.sw_hex_print == 1;
   line.Clear();
   line.Text(code).Char(fs);
   if (unmatch_cnt_old != 0 || unmatch_cnt_new != 0) {
@@ -178,8 +199,8 @@ void Compare_Sub::Put_Result22(int function, const char* code, const Wk_Record* 
     line.Char(fs);
   }
   line.Char(fs);
-  Put_number_and_text(line, fs, number_new, w, mode, char_replace, scratch.copy_new);
-  Put_number_and_text(line, fs, number_old, o, mode, char_replace, scratch.copy_old);
+  Put_number_and_text(line, fs, number_new, w, mode, s.char_replace, copy_new_);
+  Put_number_and_text(line, fs, number_old, o, mode, s.char_replace, copy_old_);
   line.Text(match_new).Char(fs).Text(match_old).Char(fs);
   if (hex) {
     // The hexadecimal rows show the records' own bytes.

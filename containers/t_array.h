@@ -153,7 +153,7 @@ class T_Array {
         file.Get_stream() << " NuLL ";
       }
       if (++in_group == group_size) {
-        file.Get_stream() << "";
+        file.Put_empty_item();
         in_group = 0;
       }
       status = Get_next_to_last();
