@@ -64,10 +64,7 @@ std::vector<int32_t> Separator_positions(const std::string& text, char separator
 // Trace point 8: the separator list, in the list print, to the debug trace file.
 void Trace_separators(int line, const std::vector<int32_t>& separators) {
   File_Basis& file = *p_file_debug;
-  file.Get_stream() << kUnit_common;
-  file.Put_Separate(1, 1);
-  file.Get_stream() << line;
-  file.Put_Separate(2, 1);
+  Put_trace_heading(file, kUnit_common, line);
   T_List_Save<Int_Node> list("lk_p3_pos0_separate_list");
   Int_Node node;
   for (int32_t position : separators) {

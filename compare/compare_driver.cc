@@ -23,9 +23,14 @@
 
 namespace {
 
-constexpr int kResult_all_match = 2;
-constexpr int kResult_not_compared = 5;
-constexpr int kPositional = 1;
+using Record_array = T_Array_Save<Wk_Record>;
+using Record_window = T_Array_Virtual<Wk_Record>;
+using Position_lists = T_List_Save<Int_Pair>;
+
+// Compare_Array function codes: records equal byte for byte, or within the
+// UNMATCH tolerance.
+constexpr int kAlign_exact = 1;
+constexpr int kAlign_tolerant = 101;
 // Reads of up to 64 KiB come from the system cache much faster than larger ones.
 constexpr std::size_t kCopy_buffer_size = 64 * 1024;
 
@@ -47,69 +52,55 @@ void Append_to_pass(const std::string& name) {
   p_file_pass->Put_Separate(1, 1);
 }
 
-// The record that opens every trace in the debug file: unit, line number.
-void Write_trace_heading(int line) {
-  p_file_debug->Get_stream() << kUnit_compare;
-  p_file_debug->Put_Separate(1, 1);
-  p_file_debug->Get_stream() << line;
-  p_file_debug->Put_Separate(2, 1);
-}
-
 // Trace points 1 to 4: a pair of arrays under their trace names.
 void Trace_arrays(int point, int line, T_Array<Wk_Record>* old_array, const char* old_name,
                   T_Array<Wk_Record>* new_array, const char* new_name) {
   if (old_array == nullptr || !Is_trace_point_active(point) || p_file_debug == nullptr) return;
-  Write_trace_heading(line);
+  Put_trace_heading(*p_file_debug, kUnit_compare, line);
   old_array->Set_name(old_name);
   new_array->Set_name(new_name);
   old_array->Print1(1, 1, *p_file_debug, nullptr, " , ", 1);
   new_array->Print1(1, 1, *p_file_debug, nullptr, " , ", 1);
 }
 
-// Trace point 5: the index table of `count` old positions, ten to a line, each
-// line led by the position of its first value.
+// Trace point 5: the index table of `count` old positions.
 void Trace_index_table(int line, const int32_t* table, int count) {
   if (!Is_trace_point_active(5) || p_file_debug == nullptr) return;
-  File_Basis& debug = *p_file_debug;
-  Write_trace_heading(line);
-  debug.Get_stream() << " wkl_p_index0_old_to_new_tables ";
-  debug.Put_Separate(2, 1);
-  for (int i = 0; i < count; ++i) {
-    if (i % 10 == 0) {
-      debug.Get_stream() << " ";
-      debug.Put_Separate(2, 1);
-      debug.Get_stream() << i;
-      debug.Put_Separate(1, 1);
-    }
-    debug.Get_stream() << table[i];
-    debug.Put_Separate(1, 1);
-  }
-  debug.Get_stream() << "  ";
-  debug.Put_Separate(2, 1);
+  Put_trace_heading(*p_file_debug, kUnit_compare, line);
+  Put_index_table_trace(*p_file_debug, " wkl_p_index0_old_to_new_tables ", table, count);
 }
 
-T_Array_Save<Wk_Record>* New_record_array(int capacity, const char* name, const char* failure,
-                                          const char* label) {
-  auto* array = new (std::nothrow) T_Array_Save<Wk_Record>(capacity, name);
-  if (array == nullptr) {
+std::unique_ptr<Record_array> New_record_array(int capacity, const char* name, const char* failure,
+                                               const char* label) {
+  std::unique_ptr<Record_array> array(new (std::nothrow) Record_array(capacity, name));
+  if (!array) {
     (Fatal(kUnit_compare, __LINE__) << failure << label << capacity).Pause_exit(kExit_fatal);
   }
   return array;
 }
+std::unique_ptr<Record_array> New_old_array(int capacity) {
+  return New_record_array(capacity, "T old_x table ", "  old_x table getmain error  ;  ",
+                          " lk_2_limit_old : ");
+}
+std::unique_ptr<Record_array> New_new_array(int capacity) {
+  return New_record_array(capacity, "T new_y table ", "  new_y table getmain error  ;  ",
+                          " lk_3_limit_new : ");
+}
 
-T_Array_Virtual<Wk_Record>* New_window(T_Array<Wk_Record>& base, int begin, int length,
-                                       const char* failure, const char* label) {
-  auto* window = new (std::nothrow) T_Array_Virtual<Wk_Record>(base, begin, length);
-  if (window == nullptr) {
+std::unique_ptr<Record_window> New_window(T_Array<Wk_Record>& base, int begin, int length,
+                                          const char* failure, const char* label) {
+  std::unique_ptr<Record_window> window(new (std::nothrow) Record_window(base, begin, length));
+  if (!window) {
     (Fatal(kUnit_compare, __LINE__) << failure << label << length).Pause_exit(kExit_fatal);
   }
   return window;
 }
 
 // One empty key position list per record.
-T_List_Save<Int_Pair>* New_position_lists(int count, const char* label) {
-  auto* lists = new (std::nothrow) T_List_Save<Int_Pair>[static_cast<std::size_t>(count)];
-  if (lists == nullptr) {
+std::unique_ptr<Position_lists[]> New_position_lists(int count, const char* label) {
+  std::unique_ptr<Position_lists[]> lists(new (std::nothrow)
+                                              Position_lists[static_cast<std::size_t>(count)]);
+  if (!lists) {
     (Fatal(kUnit_compare, __LINE__)
      << "  T_List_Save<Int_Pair> getmain error  ;  " << label << count)
         .Pause_exit(kExit_fatal);
@@ -117,9 +108,9 @@ T_List_Save<Int_Pair>* New_position_lists(int count, const char* label) {
   return lists;
 }
 
-Unmatch_tally* New_unmatch_list() {
-  auto* list = new (std::nothrow) Unmatch_tally;
-  if (list == nullptr) {
+std::unique_ptr<Unmatch_tally> New_unmatch_list() {
+  std::unique_ptr<Unmatch_tally> list(new (std::nothrow) Unmatch_tally);
+  if (!list) {
     (Fatal(kUnit_compare, __LINE__) << "  T_List_Save<Int_Pair> getmain error  ;  ")
         .Pause_exit(kExit_fatal);
   }
@@ -143,17 +134,6 @@ void Remove_old_body(const std::string& name) {
   std::filesystem::remove(name, ignored);
 }
 
-template <class T>
-void Delete_and_clear(T*& pointer) {
-  delete pointer;
-  pointer = nullptr;
-}
-template <class T>
-void Delete_array_and_clear(T*& pointer) {
-  delete[] pointer;
-  pointer = nullptr;
-}
-
 // A text file always yields a record; an empty binary file yields none.
 bool Is_empty_file(const std::string& name) {
   std::error_code error;
@@ -167,115 +147,247 @@ bool Any_compare_trace_active() {
   return false;
 }
 
-// The key record of every record, and for each record the pieces of it that
-// form its key. The key arrays have room for at least one slot, as every array
-// must, even when a file holds no record.
-void Build_key_arrays(Compare_Sub& s) {
-  s.p_Wk_Record_tbl_key_old_x =
-      New_record_array(std::max(s.cnt_file_old, 1), "T old_x table ",
-                       "  old_x table getmain error  ;  ", " lk_2_limit_old : ");
-  s.p_Wk_Record_tbl_key_new_y =
-      New_record_array(std::max(s.cnt_file_new, 1), "T new_y table ",
-                       "  new_y table getmain error  ;  ", " lk_3_limit_new : ");
-  s.p_Int_Pair_list_key_old_x = New_position_lists(s.p_Wk_Record_tbl_old_x->Get_cnt_element(),
-                                                   " p_Wk_Record_tbl_old_x->Get_cnt_element() : ");
-  s.p_Int_Pair_list_key_new_y = New_position_lists(s.p_Wk_Record_tbl_new_y->Get_cnt_element(),
-                                                   " p_Wk_Record_tbl_new_y->Get_cnt_element() : ");
-  Set_from_array(*s.p_Wk_Record_tbl_key_old_x, 1, 1, *s.p_Wk_Record_tbl_old_x, s.key_data,
-                 s.p_Int_Pair_list_key_old_x, "Old File");
-  Set_from_array(*s.p_Wk_Record_tbl_key_new_y, 1, 1, *s.p_Wk_Record_tbl_new_y, s.key_data,
-                 s.p_Int_Pair_list_key_new_y, "New File");
-  Trace_arrays(2, __LINE__, s.p_Wk_Record_tbl_key_old_x, " p_Wk_Record_tbl_key_old_x",
-               s.p_Wk_Record_tbl_key_new_y, " p_Wk_Record_tbl_key_new_y");
-}
+// What one comparison builds for all its line ranges, owned in one place: the
+// record arrays, the key arrays with their position lists, and the index
+// table. The block's working members point at them while the comparison
+// runs; the end of the comparison frees them and clears the members,
+// whichever way it ends.
+class Comparison_work {
+ public:
+  explicit Comparison_work(Compare_Sub& s) : s_(s) {
+    s_.p_Wk_Record_tbl_compare_old_x = nullptr;
+    s_.p_Wk_Record_tbl_compare_new_y = nullptr;
+  }
+  ~Comparison_work() {
+    s_.p_Wk_Record_tbl_old_x = nullptr;
+    s_.p_Wk_Record_tbl_new_y = nullptr;
+    s_.p_Wk_Record_tbl_key_old_x = nullptr;
+    s_.p_Wk_Record_tbl_key_new_y = nullptr;
+    s_.p_Int_Pair_list_key_old_x = nullptr;
+    s_.p_Int_Pair_list_key_new_y = nullptr;
+    s_.p_Wk_Record_tbl_compare_old_x = nullptr;
+    s_.p_Wk_Record_tbl_compare_new_y = nullptr;
+  }
+  Comparison_work(const Comparison_work&) = delete;
+  Comparison_work& operator=(const Comparison_work&) = delete;
 
-// The windows of line range `range` onto the record arrays, and onto the key
-// arrays when there are any.
-void Open_windows(Compare_Sub& s, const Range_Old_New_Compare& range) {
-  const int old_begin = range.Get_pos_old(1) - 1;
-  const int new_begin = range.Get_pos_new(1) - 1;
-  const int old_length = range.Get_len_old(1, s.p_Wk_Record_tbl_compare_old_x->Get_cnt_element());
-  const int new_length = range.Get_len_new(1, s.p_Wk_Record_tbl_compare_new_y->Get_cnt_element());
-  const char* const old_failure = "  Wk_Record_tbl_old_x_virtual getmain error  ;  ";
-  const char* const new_failure = "  Wk_Record_tbl_new_y_virtual getmain error  ;  ";
-  s.p_Wk_Record_tbl_old_x_virtual =
-      New_window(*s.p_Wk_Record_tbl_old_x, old_begin, old_length, old_failure, " wkl_len_old_x : ");
-  s.p_Wk_Record_tbl_new_y_virtual =
-      New_window(*s.p_Wk_Record_tbl_new_y, new_begin, new_length, new_failure, " wkl_len_new_y : ");
-  if (s.p_Wk_Record_tbl_key_old_x == nullptr) return;
-  s.p_Wk_Record_tbl_old_x_key_virtual = New_window(*s.p_Wk_Record_tbl_key_old_x, old_begin,
-                                                   old_length, old_failure, " wkl_len_old_x : ");
-  s.p_Wk_Record_tbl_new_y_key_virtual = New_window(*s.p_Wk_Record_tbl_key_new_y, new_begin,
-                                                   new_length, new_failure, " wkl_len_new_y : ");
-  s.p_Int_Pair_list_key_old_x_virtual = s.p_Int_Pair_list_key_old_x + old_begin;
-  s.p_Int_Pair_list_key_new_y_virtual = s.p_Int_Pair_list_key_new_y + new_begin;
-}
+  // Every record of both files, and the index table of the old side; the
+  // record counts become the real ones.
+  void Load_records(int load_function) {
+    old_records_ = New_old_array(s_.cnt_file_old);
+    new_records_ = New_new_array(s_.cnt_file_new);
+    s_.p_Wk_Record_tbl_old_x = old_records_.get();
+    s_.p_Wk_Record_tbl_new_y = new_records_.get();
+    int32_t* table = nullptr;
+    s_.aligner.Get_index_table(s_.cnt_file_old, table);
+    index_table_.reset(table);
+    Set_from_file(*old_records_, load_function, 1, s_.name_file_old, s_.limit_size_record);
+    Set_from_file(*new_records_, load_function, 1, s_.name_file_new, s_.limit_size_record);
+    s_.cnt_file_old = old_records_->Get_cnt_element();
+    s_.cnt_file_new = new_records_->Get_cnt_element();
+  }
 
-void Close_windows(Compare_Sub& s) {
-  Delete_and_clear(s.p_Wk_Record_tbl_old_x_virtual);
-  Delete_and_clear(s.p_Wk_Record_tbl_new_y_virtual);
-  Delete_and_clear(s.p_Wk_Record_tbl_old_x_key_virtual);
-  Delete_and_clear(s.p_Wk_Record_tbl_new_y_key_virtual);
-  s.p_Int_Pair_list_key_old_x_virtual = nullptr;
-  s.p_Int_Pair_list_key_new_y_virtual = nullptr;
-  Delete_and_clear(s.p_Int_Pair_list_unmatch_old_x);
-  Delete_and_clear(s.p_Int_Pair_list_unmatch_new_y);
-}
+  // The key record of every record, and for each record the pieces of it
+  // that form its key. The key arrays have room for at least one slot, as
+  // every array must, even when a file holds no record.
+  void Build_keys() {
+    old_keys_ = New_old_array(std::max(s_.cnt_file_old, 1));
+    new_keys_ = New_new_array(std::max(s_.cnt_file_new, 1));
+    old_key_lists_ = New_position_lists(old_records_->Get_cnt_element(),
+                                        " p_Wk_Record_tbl_old_x->Get_cnt_element() : ");
+    new_key_lists_ = New_position_lists(new_records_->Get_cnt_element(),
+                                        " p_Wk_Record_tbl_new_y->Get_cnt_element() : ");
+    s_.p_Wk_Record_tbl_key_old_x = old_keys_.get();
+    s_.p_Wk_Record_tbl_key_new_y = new_keys_.get();
+    s_.p_Int_Pair_list_key_old_x = old_key_lists_.get();
+    s_.p_Int_Pair_list_key_new_y = new_key_lists_.get();
+    Set_from_array(*old_keys_, 1, 1, *old_records_, s_.key_data, old_key_lists_.get(), "Old File");
+    Set_from_array(*new_keys_, 1, 1, *new_records_, s_.key_data, new_key_lists_.get(), "New File");
+  }
 
-// The configured alignment of a block whose records are not all equal by
-// position; fills `table` and writes the record lines into `body`.
-int Align_and_report(Compare_Sub& s, File_Basis& body, int32_t* table, int first_code) {
-  for (int i = 0; i < s.cnt_file_old; ++i) table[i] = -1;
-  // The most specific pair that exists is aligned: key windows, record
-  // windows, key arrays, record arrays.
-  T_Array<Wk_Record>* old_array = s.p_Wk_Record_tbl_old_x;
-  T_Array<Wk_Record>* new_array = s.p_Wk_Record_tbl_new_y;
+  // Null when the files are known to be equal and were not loaded.
+  int32_t* Index_table() const { return index_table_.get(); }
+
+ private:
+  Compare_Sub& s_;
+  std::unique_ptr<Record_array> old_records_, new_records_, old_keys_, new_keys_;
+  std::unique_ptr<Position_lists[]> old_key_lists_, new_key_lists_;
+  std::unique_ptr<int32_t[]> index_table_;
+};
+
+// What one line range builds: the windows of the range onto the record arrays
+// (and onto the key arrays when there are any), and the two running lists of
+// unmatched ranges. The block's members point at them for the range; the end
+// of the range frees them and clears the members.
+class Range_work {
+ public:
+  Range_work(Compare_Sub& s, const Range_Old_New_Compare* range) : s_(s) {
+    if (range != nullptr) Open_windows(*range);
+    unmatch_old_ = New_unmatch_list();
+    unmatch_new_ = New_unmatch_list();
+    s_.p_Int_Pair_list_unmatch_old_x = unmatch_old_.get();
+    s_.p_Int_Pair_list_unmatch_new_y = unmatch_new_.get();
+  }
+  ~Range_work() {
+    s_.p_Wk_Record_tbl_old_x_virtual = nullptr;
+    s_.p_Wk_Record_tbl_new_y_virtual = nullptr;
+    s_.p_Wk_Record_tbl_old_x_key_virtual = nullptr;
+    s_.p_Wk_Record_tbl_new_y_key_virtual = nullptr;
+    s_.p_Int_Pair_list_key_old_x_virtual = nullptr;
+    s_.p_Int_Pair_list_key_new_y_virtual = nullptr;
+    s_.p_Int_Pair_list_unmatch_old_x = nullptr;
+    s_.p_Int_Pair_list_unmatch_new_y = nullptr;
+  }
+  Range_work(const Range_work&) = delete;
+  Range_work& operator=(const Range_work&) = delete;
+
+ private:
+  void Open_windows(const Range_Old_New_Compare& range) {
+    const int old_begin = range.Get_pos_old(1) - 1;
+    const int new_begin = range.Get_pos_new(1) - 1;
+    const int old_length =
+        range.Get_len_old(1, s_.p_Wk_Record_tbl_compare_old_x->Get_cnt_element());
+    const int new_length =
+        range.Get_len_new(1, s_.p_Wk_Record_tbl_compare_new_y->Get_cnt_element());
+    const char* const old_failure = "  Wk_Record_tbl_old_x_virtual getmain error  ;  ";
+    const char* const new_failure = "  Wk_Record_tbl_new_y_virtual getmain error  ;  ";
+    old_window_ = New_window(*s_.p_Wk_Record_tbl_old_x, old_begin, old_length, old_failure,
+                             " wkl_len_old_x : ");
+    new_window_ = New_window(*s_.p_Wk_Record_tbl_new_y, new_begin, new_length, new_failure,
+                             " wkl_len_new_y : ");
+    s_.p_Wk_Record_tbl_old_x_virtual = old_window_.get();
+    s_.p_Wk_Record_tbl_new_y_virtual = new_window_.get();
+    if (s_.p_Wk_Record_tbl_key_old_x == nullptr) return;
+    old_key_window_ = New_window(*s_.p_Wk_Record_tbl_key_old_x, old_begin, old_length, old_failure,
+                                 " wkl_len_old_x : ");
+    new_key_window_ = New_window(*s_.p_Wk_Record_tbl_key_new_y, new_begin, new_length, new_failure,
+                                 " wkl_len_new_y : ");
+    s_.p_Wk_Record_tbl_old_x_key_virtual = old_key_window_.get();
+    s_.p_Wk_Record_tbl_new_y_key_virtual = new_key_window_.get();
+    s_.p_Int_Pair_list_key_old_x_virtual = s_.p_Int_Pair_list_key_old_x + old_begin;
+    s_.p_Int_Pair_list_key_new_y_virtual = s_.p_Int_Pair_list_key_new_y + new_begin;
+  }
+
+  Compare_Sub& s_;
+  std::unique_ptr<Record_window> old_window_, new_window_, old_key_window_, new_key_window_;
+  std::unique_ptr<Unmatch_tally> unmatch_old_, unmatch_new_;
+};
+
+// A pair of arrays of the comparison, with the key position lists of their
+// records (null when the block has no key).
+struct Array_pair {
+  T_Array<Wk_Record>* old_array;
+  T_Array<Wk_Record>* new_array;
   T_List_Save<Int_Pair>* lists_old = nullptr;
   T_List_Save<Int_Pair>* lists_new = nullptr;
-  if (s.p_Wk_Record_tbl_key_old_x != nullptr) {
-    old_array = s.p_Wk_Record_tbl_key_old_x;
-    new_array = s.p_Wk_Record_tbl_key_new_y;
-    lists_old = s.p_Int_Pair_list_key_old_x;
-    lists_new = s.p_Int_Pair_list_key_new_y;
-  }
+};
+
+// The records the report shows: the range's windows, else the whole arrays.
+// Records are always reported whole, never as their keys.
+Array_pair Reported_pair(const Compare_Sub& s) {
+  Array_pair pair{s.p_Wk_Record_tbl_old_x, s.p_Wk_Record_tbl_new_y};
   if (s.p_Wk_Record_tbl_old_x_virtual != nullptr) {
-    old_array = s.p_Wk_Record_tbl_old_x_virtual;
-    new_array = s.p_Wk_Record_tbl_new_y_virtual;
+    pair = {s.p_Wk_Record_tbl_old_x_virtual, s.p_Wk_Record_tbl_new_y_virtual};
   }
   if (s.p_Wk_Record_tbl_old_x_key_virtual != nullptr) {
-    old_array = s.p_Wk_Record_tbl_old_x_key_virtual;
-    new_array = s.p_Wk_Record_tbl_new_y_key_virtual;
-    lists_old = s.p_Int_Pair_list_key_old_x_virtual;
-    lists_new = s.p_Int_Pair_list_key_new_y_virtual;
+    pair.lists_old = s.p_Int_Pair_list_key_old_x_virtual;
+    pair.lists_new = s.p_Int_Pair_list_key_new_y_virtual;
+  } else if (s.p_Wk_Record_tbl_key_old_x != nullptr) {
+    pair.lists_old = s.p_Int_Pair_list_key_old_x;
+    pair.lists_new = s.p_Int_Pair_list_key_new_y;
   }
-  s.p_Wk_Record_tbl_compare_old_x = old_array;
-  s.p_Wk_Record_tbl_compare_new_y = new_array;
+  return pair;
+}
 
+// The records the configured alignment matches: the keys of the reported
+// records when the block has a key, else the reported records themselves.
+Array_pair Aligned_pair(const Compare_Sub& s) {
+  Array_pair pair = Reported_pair(s);
+  if (s.p_Wk_Record_tbl_old_x_key_virtual != nullptr) {
+    pair.old_array = s.p_Wk_Record_tbl_old_x_key_virtual;
+    pair.new_array = s.p_Wk_Record_tbl_new_y_key_virtual;
+  } else if (s.p_Wk_Record_tbl_key_old_x != nullptr) {
+    pair.old_array = s.p_Wk_Record_tbl_key_old_x;
+    pair.new_array = s.p_Wk_Record_tbl_key_new_y;
+  }
+  return pair;
+}
+
+void Set_compared(Compare_Sub& s, const Array_pair& pair) {
+  s.p_Wk_Record_tbl_compare_old_x = pair.old_array;
+  s.p_Wk_Record_tbl_compare_new_y = pair.new_array;
+}
+
+// The configured alignment of a range whose records are not all equal by
+// position; fills `table` and writes the record lines into `body`. Returns
+// the alignment's code, or `first_code` for a positional block.
+int Align_and_report(Compare_Sub& s, File_Basis& body, int32_t* table, int first_code) {
+  for (int i = 0; i < s.cnt_file_old; ++i) table[i] = -1;
+  const Array_pair aligned = Aligned_pair(s);
+  Set_compared(s, aligned);
   int code = first_code;
-  if (s.sw_kind_compare_file != kPositional) {
-    const bool tolerant = s.key_data.Get_kind_sep_pos() == "UNMATCH";
-    code = s.aligner.Compare_Array(s.sw_kind_compare_file, tolerant ? 101 : 1, old_array, new_array,
-                                   table, 1, tolerant ? s.key_data.Get_unmatch_num() : 0);
+  if (s.sw_kind_compare_file != kSw_simple_compare) {
+    const bool tolerant = s.key_data.Get_kind_sep_pos() == Key_Data::kKind_unmatch;
+    code = s.aligner.Compare_Array(
+        s.sw_kind_compare_file, tolerant ? kAlign_tolerant : kAlign_exact, aligned.old_array,
+        aligned.new_array, table, 1, tolerant ? s.key_data.Get_unmatch_num() : 0);
   } else {
-    const int paired = std::min(old_array->Get_cnt_element(), new_array->Get_cnt_element());
+    const int paired =
+        std::min(aligned.old_array->Get_cnt_element(), aligned.new_array->Get_cnt_element());
     for (int i = 0; i < paired; ++i) table[i] = i;
   }
 
-  // Records are always reported whole, never as their keys.
-  if (old_array == s.p_Wk_Record_tbl_key_old_x) {
-    old_array = s.p_Wk_Record_tbl_old_x;
-    new_array = s.p_Wk_Record_tbl_new_y;
-  } else if (old_array == s.p_Wk_Record_tbl_old_x_key_virtual) {
-    old_array = s.p_Wk_Record_tbl_old_x_virtual;
-    new_array = s.p_Wk_Record_tbl_new_y_virtual;
-  }
-  s.p_Wk_Record_tbl_compare_old_x = old_array;
-  s.p_Wk_Record_tbl_compare_new_y = new_array;
-
+  const Array_pair reported = Reported_pair(s);
+  Set_compared(s, reported);
   s.time_end = Now_seconds();
-  s.Put_Result(1, body, old_array, new_array, table, lists_old, lists_new);
-  Trace_index_table(__LINE__, table, old_array->Get_cnt_element());
+  s.Put_Result(1, body, reported.old_array, reported.new_array, table, reported.lists_old,
+               reported.lists_new);
+  Trace_index_table(__LINE__, table, reported.old_array->Get_cnt_element());
   return code;
+}
+
+// Writes the body of a range into `body`: the all-match box when the records
+// are equal position by position, else the record lines of the configured
+// alignment. Returns the range's code.
+int Write_body(Compare_Sub& s, File_Basis& body, int32_t* table, bool known_equal) {
+  const int first_code =
+      known_equal ? Compare_Sub::kResult_all_match
+                  : s.aligner.Compare_Array(kSw_simple_compare, kAlign_exact,
+                                            s.p_Wk_Record_tbl_compare_old_x,
+                                            s.p_Wk_Record_tbl_compare_new_y, table, 1, 0);
+  if (first_code != Compare_Sub::kResult_all_match) {
+    return Align_and_report(s, body, table, first_code);
+  }
+  s.time_end = Now_seconds();
+  s.cnt_match_all =
+      known_equal ? s.cnt_file_old : s.p_Wk_Record_tbl_compare_old_x->Get_cnt_element();
+  s.result_text = " 全部一致 ";
+  s.Put_Result(2, body, s.p_Wk_Record_tbl_compare_old_x, s.p_Wk_Record_tbl_compare_new_y, table,
+               nullptr, nullptr);
+  return first_code;
+}
+
+// The result file of a range: the header, then the body as its bytes stand.
+void Write_result_file(Compare_Sub& s, const std::string& result_name, const std::string& body_name,
+                       int number, Range_Old_New_Compare* range) {
+  File_Basis body;
+  body.Open(File_Basis::kIn_text, body_name, kUnit_compare, __LINE__, 0);
+  File_Basis result;
+  Open_output(result, result_name, __LINE__);
+  s.Print1(3, result, number, nullptr, range, 0, 0);
+  Copy_bytes(body, result);
+  body.Close();
+  result.Close();
+  Append_to_pass(result_name);
+}
+
+// A block that is not compared still gets its result file: the header alone.
+void Write_header_only(Compare_Sub& s, const std::string& result_name, int number) {
+  File_Basis result;
+  Open_output(result, result_name, __LINE__);
+  s.Print1(3, result, number, nullptr, nullptr, 0, 0);
+  result.Close();
+  Append_to_pass(result_name);
 }
 
 // One line range (or the whole files when `range` is null): aligns, writes the
@@ -293,52 +405,54 @@ int Compare_range(Compare_Sub& s, const std::string& base, int number, int k,
   s.result_text = "不一致";
   s.p_Wk_Record_tbl_compare_old_x = s.p_Wk_Record_tbl_old_x;
   s.p_Wk_Record_tbl_compare_new_y = s.p_Wk_Record_tbl_new_y;
-  if (range != nullptr) Open_windows(s, *range);
-  s.p_Int_Pair_list_unmatch_old_x = New_unmatch_list();
-  s.p_Int_Pair_list_unmatch_new_y = New_unmatch_list();
+  const Range_work work(s, range);
   Trace_arrays(3, __LINE__, s.p_Wk_Record_tbl_old_x_virtual, " p_Wk_Record_tbl_old_x_virtual",
                s.p_Wk_Record_tbl_new_y_virtual, " p_Wk_Record_tbl_new_y_virtual");
   Trace_arrays(4, __LINE__, s.p_Wk_Record_tbl_old_x_key_virtual,
                " p_Wk_Record_tbl_old_x_key_virtual", s.p_Wk_Record_tbl_new_y_key_virtual,
                " p_Wk_Record_tbl_new_y_key_virtual");
-  if (s.p_Wk_Record_tbl_old_x_virtual != nullptr) {
-    s.p_Wk_Record_tbl_compare_old_x = s.p_Wk_Record_tbl_old_x_virtual;
-    s.p_Wk_Record_tbl_compare_new_y = s.p_Wk_Record_tbl_new_y_virtual;
-  }
+  if (s.p_Wk_Record_tbl_old_x_virtual != nullptr) Set_compared(s, Reported_pair(s));
 
   const std::string result_name =
       base + std::to_string(number) + (cnt_range > 1 ? "-" + std::to_string(k) : "") + ".dat";
   const std::string body_name = base + "tempfile.dat";
   Remove_old_body(body_name);
-  File_Basis body;
-  Open_output(body, body_name, __LINE__);
-
-  const int first_code =
-      known_equal ? kResult_all_match
-                  : s.aligner.Compare_Array(kPositional, 1, s.p_Wk_Record_tbl_compare_old_x,
-                                            s.p_Wk_Record_tbl_compare_new_y, table, 1, 0);
-  int code = first_code;
-  if (first_code == kResult_all_match) {
-    s.time_end = Now_seconds();
-    s.cnt_match_all =
-        known_equal ? s.cnt_file_old : s.p_Wk_Record_tbl_compare_old_x->Get_cnt_element();
-    s.result_text = " 全部一致 ";
-    s.Put_Result(2, body, s.p_Wk_Record_tbl_compare_old_x, s.p_Wk_Record_tbl_compare_new_y, table,
-                 nullptr, nullptr);
-  } else {
-    code = Align_and_report(s, body, table, first_code);
+  int code;
+  {
+    File_Basis body;
+    Open_output(body, body_name, __LINE__);
+    code = Write_body(s, body, table, known_equal);
+    body.Close();
   }
+  Write_result_file(s, result_name, body_name, number, range);
+  return code;
+}
 
-  body.Close();
-  body.Open(File_Basis::kIn_text, body_name, kUnit_compare, __LINE__, 0);
-  File_Basis result;
-  Open_output(result, result_name, __LINE__);
-  s.Print1(3, result, number, nullptr, range, 0, 0);
-  Copy_bytes(body, result);
-  body.Close();
-  result.Close();
-  Append_to_pass(result_name);
-  Close_windows(s);
+// Checks every line range against the record counts, so that each one that
+// does not fit is reported; true when all fit.
+bool Ranges_fit(Compare_Sub& s) {
+  bool fit = true;
+  int position = 0;
+  const auto* tail = s.list_range.Get_tail_node();
+  for (auto* node = s.list_range.Get_head_node()->p_next; node != tail; node = node->p_next) {
+    if (node->p_element->Check_Relation(1, &s.cnt_file_old, &s.cnt_file_new, ++position) == 1) {
+      fit = false;
+    }
+  }
+  return fit;
+}
+
+// Compares every line range in list order, or the whole files once when the
+// block has none; returns the code of the last.
+int Compare_ranges(Compare_Sub& s, const std::string& base, int number, bool known_equal,
+                   int32_t* table) {
+  const auto* tail = s.list_range.Get_tail_node();
+  auto* node = s.list_range.Get_head_node()->p_next;
+  if (node == tail) return Compare_range(s, base, number, 1, nullptr, known_equal, table);
+  int code = Compare_Sub::kResult_not_compared;
+  for (int k = 1; node != tail; node = node->p_next, ++k) {
+    code = Compare_range(s, base, number, k, node->p_element, known_equal, table);
+  }
   return code;
 }
 
@@ -348,94 +462,44 @@ int Compare_Sub::Compare(const std::string& base, int& counter) {
   const int number = ++counter;
   Trace(kUnit_compare, __LINE__) << kCompare_heading << number << '\n';
   warning_log.Set_Heading(" ---------------  Compare 回目 : " + std::to_string(number));
-
   const std::string single_result = base + std::to_string(number) + ".dat";
-  // A block that is not compared still gets its result file: the header alone.
-  auto write_header_only = [&]() {
-    File_Basis result;
-    Open_output(result, single_result, __LINE__);
-    Print1(3, result, number, nullptr, nullptr, 0, 0);
-    result.Close();
-    Append_to_pass(single_result);
-  };
-
-  int code = kResult_not_compared;
-  int32_t* index_table = nullptr;
-  const int cnt_range = list_range.Get_cnt();
-  const bool by_key = !key_data.Get_kind_sep_pos().empty();
-
   if (sw_error == 1 || key_data.sw_error == 1) {
-    write_header_only();
-    return code;
+    Write_header_only(*this, single_result, number);
+    return kResult_not_compared;
   }
 
-  p_Wk_Record_tbl_compare_old_x = nullptr;
-  p_Wk_Record_tbl_compare_new_y = nullptr;
+  Comparison_work work(*this);
   time_start = Now_seconds();
   cnt_file_old = Get_cnt_record(name_file_old);
   cnt_file_new = Get_cnt_record(name_file_new);
-
   const int load_function = sw_binary_file == 1 ? kLoad_binary : kLoad_text;
+  const bool by_key = !key_data.Get_kind_sep_pos().empty();
   // Byte-identical files match record for record: when nothing else in the
   // block looks at the records, they are read and counted but not kept, and
   // the positional pass is known to find every pair equal.
-  const bool known_equal = !by_key && cnt_range == 0 && !Any_compare_trace_active() &&
+  const bool known_equal = !by_key && list_range.Get_cnt() == 0 && !Any_compare_trace_active() &&
                            (sw_binary_file != 1 || !Is_empty_file(name_file_old)) &&
                            Have_same_bytes(name_file_old, name_file_new);
   if (known_equal) {
     cnt_file_old = Count_from_file(load_function, 1, name_file_old, limit_size_record);
     cnt_file_new = Count_from_file(load_function, 1, name_file_new, limit_size_record);
   } else {
-    p_Wk_Record_tbl_old_x = New_record_array(
-        cnt_file_old, "T old_x table ", "  old_x table getmain error  ;  ", " lk_2_limit_old : ");
-    p_Wk_Record_tbl_new_y = New_record_array(
-        cnt_file_new, "T new_y table ", "  new_y table getmain error  ;  ", " lk_3_limit_new : ");
-    aligner.Get_index_table(cnt_file_old, index_table);
-    Set_from_file(*p_Wk_Record_tbl_old_x, load_function, 1, name_file_old, limit_size_record);
-    Set_from_file(*p_Wk_Record_tbl_new_y, load_function, 1, name_file_new, limit_size_record);
-    cnt_file_old = p_Wk_Record_tbl_old_x->Get_cnt_element();
-    cnt_file_new = p_Wk_Record_tbl_new_y->Get_cnt_element();
+    work.Load_records(load_function);
   }
 
-  // Every range is checked, so that each one that does not fit is reported.
-  bool ranges_fit = true;
-  {
-    int position = 0;
-    const auto* tail = list_range.Get_tail_node();
-    for (auto* node = list_range.Get_head_node()->p_next; node != tail; node = node->p_next) {
-      if (node->p_element->Check_Relation(1, &cnt_file_old, &cnt_file_new, ++position) == 1) {
-        ranges_fit = false;
-      }
-    }
-  }
-  if (!ranges_fit) {
+  if (!Ranges_fit(*this)) {
     sw_error = 1;
     time_end = Now_seconds();
-    write_header_only();
-  } else {
-    Trace_arrays(1, __LINE__, p_Wk_Record_tbl_old_x, " p_Wk_Record_tbl_old_x",
-                 p_Wk_Record_tbl_new_y, " p_Wk_Record_tbl_new_y");
-    if (by_key) Build_key_arrays(*this);
-    // With no line range the files are compared once, as a whole.
-    const auto* tail = list_range.Get_tail_node();
-    auto* node = list_range.Get_head_node()->p_next;
-    int k = 0;
-    do {
-      Range_Old_New_Compare* range = node != tail ? node->p_element : nullptr;
-      code = Compare_range(*this, base, number, ++k, range, known_equal, index_table);
-      if (node != tail) node = node->p_next;
-    } while (node != tail);
+    Write_header_only(*this, single_result, number);
+    return kResult_not_compared;
   }
-
-  Delete_and_clear(p_Wk_Record_tbl_old_x);
-  Delete_and_clear(p_Wk_Record_tbl_new_y);
-  Delete_and_clear(p_Wk_Record_tbl_key_old_x);
-  Delete_and_clear(p_Wk_Record_tbl_key_new_y);
-  Delete_array_and_clear(p_Int_Pair_list_key_old_x);
-  Delete_array_and_clear(p_Int_Pair_list_key_new_y);
-  aligner.Free_index_table(index_table);
-  p_Wk_Record_tbl_compare_old_x = nullptr;
-  p_Wk_Record_tbl_compare_new_y = nullptr;
-  if (cnt_range > 1 && code != kResult_not_compared) code = 0;
-  return code;
+  Trace_arrays(1, __LINE__, p_Wk_Record_tbl_old_x, " p_Wk_Record_tbl_old_x", p_Wk_Record_tbl_new_y,
+               " p_Wk_Record_tbl_new_y");
+  if (by_key) {
+    work.Build_keys();
+    Trace_arrays(2, __LINE__, p_Wk_Record_tbl_key_old_x, " p_Wk_Record_tbl_key_old_x",
+                 p_Wk_Record_tbl_key_new_y, " p_Wk_Record_tbl_key_new_y");
+  }
+  const int code = Compare_ranges(*this, base, number, known_equal, work.Index_table());
+  return list_range.Get_cnt() > 1 && code != kResult_not_compared ? kResult_several_ranges : code;
 }

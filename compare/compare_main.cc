@@ -180,15 +180,15 @@ void Compare_Main::Run() {
   }
   for (; block != nullptr; block = blocks.Get_next()) {
     const int code = block->Compare(base, cnt_compare);
-    if (static_cast<unsigned>(code) > 5) {
+    if (static_cast<unsigned>(code) > Compare_Sub::kResult_not_compared) {
       Fatal fatal(kUnit_compare, __LINE__);
       fatal << "  wkl_p_Compare_Sub->Compare return code error  ; "
             << " wkl_cd_return : " << code;
       fatal.Pause_exit();
     }
-    if (code == 0) ++cnt_unknown;
-    if (code == 2) ++cnt_match;
-    if (code == 5) ++cnt_error;
+    if (code == Compare_Sub::kResult_several_ranges) ++cnt_unknown;
+    if (code == Compare_Sub::kResult_all_match) ++cnt_match;
+    if (code == Compare_Sub::kResult_not_compared) ++cnt_error;
   }
 
   Put_Summary_Header(summary, cnt_compare, cnt_match, cnt_error, cnt_unknown);

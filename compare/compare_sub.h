@@ -42,8 +42,12 @@ class Compare_Sub final : public Node_Basis {
 
   // ---- driver
   // Compares the block; `base` names the result files, `counter` numbers the
-  // comparisons of the run. Returns the result code 0..5.
+  // comparisons of the run. Returns the result code 0..5: one of the three
+  // below, or the alignment's code of a difference (1, 3 or 4).
   int Compare(const std::string& base, int& counter);
+  static constexpr int kResult_several_ranges = 0;  // more than one range, the last compared
+  static constexpr int kResult_all_match = 2;
+  static constexpr int kResult_not_compared = 5;  // also the highest code
   // Upper bound of the number of records of a file, the capacity of its arrays.
   int Get_cnt_record(const std::string& name);
 
@@ -105,7 +109,8 @@ class Compare_Sub final : public Node_Basis {
   std::time_t time_start = 0;
   std::time_t time_end = 0;
 
-  // Working members of Compare; null outside it.
+  // Working members of Compare, null outside it: while it runs they point at
+  // the arrays, windows and lists that the comparison owns and frees.
   T_List_Save<Int_Pair>* p_Int_Pair_list_key_old_x = nullptr;  // one list per record
   T_List_Save<Int_Pair>* p_Int_Pair_list_key_new_y = nullptr;
   T_List_Save<Int_Pair>* p_Int_Pair_list_key_old_x_virtual = nullptr;  // not owning

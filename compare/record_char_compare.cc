@@ -122,10 +122,7 @@ std::unique_ptr<int32_t[]> New_index_table(T_Compare<Wk_Char, Int_Node>& aligner
 // sides (a side without key list has none to show).
 void Trace_texts_and_ranges(File_Basis& file, int line, const std::string& old_text,
                             const std::string& new_text, std::initializer_list<Pair_list*> lists) {
-  file.Get_stream() << kUnit_compare;
-  file.Put_Separate(1, 1);
-  file.Get_stream() << line;
-  file.Put_Separate(2, 1);
+  Put_trace_heading(file, kUnit_compare, line);
   file.Get_stream() << " lk_p2_string_old ";
   file.Put_Separate(1, 1);
   file.Get_stream() << old_text;
@@ -137,23 +134,6 @@ void Trace_texts_and_ranges(File_Basis& file, int line, const std::string& old_t
   for (Pair_list* list : lists) {
     if (list != nullptr) list->Print1(101, 1, file, nullptr, 0);
   }
-}
-
-void Trace_index_table(File_Basis& file, const char* label, const int32_t* table, int count) {
-  file.Get_stream() << label;
-  file.Put_Separate(2, 1);
-  for (int i = 0; i < count; ++i) {
-    if (i % 10 == 0) {
-      file.Get_stream() << " ";
-      file.Put_Separate(2, 1);
-      file.Get_stream() << i;
-      file.Put_Separate(1, 1);
-    }
-    file.Get_stream() << table[i];
-    file.Put_Separate(1, 1);
-  }
-  file.Get_stream() << "  ";
-  file.Put_Separate(2, 1);
 }
 
 void Append_number(std::string& text, long long n) { text += std::to_string(n); }
@@ -241,8 +221,10 @@ int Compare_Sub::Compare_Record_Char(const std::string& old_text, const std::str
   Set_Match_List(new_to_old.get(), len_new, *matched_new);
 
   if (Is_trace_point_active(7)) {
-    Trace_index_table(*p_file_debug, " wkl_p_index0_old_to_new_tables ", old_to_new.get(), len_old);
-    Trace_index_table(*p_file_debug, " wkl_p_index0_new_to_old_tables ", new_to_old.get(), len_new);
+    Put_index_table_trace(*p_file_debug, " wkl_p_index0_old_to_new_tables ", old_to_new.get(),
+                          len_old);
+    Put_index_table_trace(*p_file_debug, " wkl_p_index0_new_to_old_tables ", new_to_old.get(),
+                          len_new);
   }
 
   const auto finish_side = [&](Pair_list& matched, Pair_list* keys, const std::string& text,
