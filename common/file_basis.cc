@@ -7,6 +7,7 @@
 #include <new>
 
 #include "common/diagnostics.h"
+#include "platform/host_file_name.h"
 
 namespace {
 
@@ -48,6 +49,14 @@ std::ios::openmode Output_flags(int mode) {
   return flags;
 }
 
+// A file is created under the host's name of `name`; appending extends the file
+// that reading would find, if there is one.
+std::filesystem::path Host_name_for_output(const std::string& name, int mode) {
+  if (mode == File_Basis::kAppend_text || mode == File_Basis::kAppend_binary)
+    return Host_name_to_read(name);
+  return Host_name_to_write(name);
+}
+
 }  // namespace
 
 File_Basis::File_Basis() = default;
@@ -74,18 +83,19 @@ void File_Basis::Open(int mode, const std::string& name, const char* unit, int l
     if (!buffer) buffer = New_buffer(kInput_buffer_size);
     // Line ends are found by the scanner on every platform, so the bytes are
     // read as they stand whatever the mode.
-    input.open(name, std::ios::in | std::ios::binary);
+    const std::filesystem::path host_name = Host_name_to_read(name);
+    input.open(host_name, std::ios::in | std::ios::binary);
     // POSIX lets a directory be opened for reading, where every read then fails;
     // it cannot be read as a file, so it is refused like an unopenable one.
     std::error_code error;
-    failed = input.fail() || std::filesystem::is_directory(name, error);
+    failed = input.fail() || std::filesystem::is_directory(host_name, error);
     if (failed && input.is_open()) input.close();
   } else {
     if (!output_buffer) {
       output_buffer = New_buffer(kOutput_buffer_size);
       output.rdbuf()->pubsetbuf(output_buffer.get(), kOutput_buffer_size);
     }
-    output.open(name, Output_flags(mode));
+    output.open(Host_name_for_output(name, mode), Output_flags(mode));
     failed = output.fail();
   }
   if (failed) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/host_file_name.h"
 #include "platform/lead_byte.h"
 
 int Get_word(const std::string& text, int& position, char separator, std::string& word) {
@@ -29,9 +30,10 @@ int Get_word(const std::string& text, int& position, char separator, std::string
 
 int Is_file_exist(const std::string& name) {
   // A directory can be opened as a stream here, but it is no file to read.
+  const std::filesystem::path host_name = Host_name_to_read(name);
   std::error_code error;
-  if (std::filesystem::is_directory(name, error)) return 2;
-  std::ifstream file(name);
+  if (std::filesystem::is_directory(host_name, error)) return 2;
+  std::ifstream file(host_name);
   return file.is_open() ? 1 : 2;
 }
 

@@ -6,6 +6,7 @@
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
 #include "compare/compare_sub.h"
+#include "platform/host_file_name.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace {
 // learnt counts as empty here, so that the loader then reports it as the file it
 // cannot open.
 int Binary_capacity(const std::string& name, int size_record) {
-  std::ifstream file(name, std::ios::in | std::ios::binary | std::ios::ate);
+  std::ifstream file(Host_name_to_read(name), std::ios::in | std::ios::binary | std::ios::ate);
   const int64_t size = file ? std::max<int64_t>(static_cast<int64_t>(file.tellg()), 0) : 0;
   const int64_t r = std::max(size_record, 1);
   return static_cast<int>((size + r) / r);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/host_file_name.h"
+
 namespace {
 
 // Reads of up to 64 KiB come from the system cache much faster than larger ones.
@@ -21,12 +23,14 @@ using File_handle = std::unique_ptr<std::FILE, File_closer>;
 bool Have_same_bytes(const std::string& name_a, const std::string& name_b) {
   std::error_code error_a;
   std::error_code error_b;
-  const auto size_a = std::filesystem::file_size(name_a, error_a);
-  const auto size_b = std::filesystem::file_size(name_b, error_b);
+  const std::filesystem::path host_a = Host_name_to_read(name_a);
+  const std::filesystem::path host_b = Host_name_to_read(name_b);
+  const auto size_a = std::filesystem::file_size(host_a, error_a);
+  const auto size_b = std::filesystem::file_size(host_b, error_b);
   if (error_a || error_b || size_a != size_b) return false;
 
-  File_handle a(std::fopen(name_a.c_str(), "rb"));
-  File_handle b(std::fopen(name_b.c_str(), "rb"));
+  File_handle a(Open_host_file(host_a, "rb"));
+  File_handle b(Open_host_file(host_b, "rb"));
   if (!a || !b) return false;
   std::setvbuf(a.get(), nullptr, _IONBF, 0);
   std::setvbuf(b.get(), nullptr, _IONBF, 0);

@@ -1,13 +1,19 @@
 #include "platform/document_opener.h"
 
+#include "platform/host_file_name.h"
+
 #ifdef _WIN32
 
 #include <shellapi.h>
 #include <windows.h>
 
-void Open_document(const std::string& name) {
-  ShellExecuteA(nullptr, "open", name.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+namespace {
+
+void Launch_with_host(const std::filesystem::path& document) {
+  ShellExecuteW(nullptr, L"open", document.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
+
+}  // namespace
 
 #else
 
@@ -28,10 +34,8 @@ std::string As_document_argument(const std::string& name) {
   return name;
 }
 
-}  // namespace
-
-void Open_document(const std::string& name) {
-  const std::string argument = As_document_argument(name);
+void Launch_with_host(const std::filesystem::path& document) {
+  const std::string argument = As_document_argument(document.native());
   char program[] = "xdg-open";
   char* argv[] = {program, const_cast<char*>(argument.c_str()), nullptr};
 
@@ -53,4 +57,18 @@ void Open_document(const std::string& name) {
   }
 }
 
+}  // namespace
+
 #endif
+
+namespace {
+
+Document_launcher launcher_in_use = Launch_with_host;
+
+}  // namespace
+
+void Open_document(const std::string& name) { launcher_in_use(Host_name_to_read(name)); }
+
+void Set_document_launcher(Document_launcher launcher) {
+  launcher_in_use = launcher != nullptr ? launcher : Launch_with_host;
+}

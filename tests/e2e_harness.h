@@ -3,8 +3,10 @@
 //
 // The binary is VERGLA_BINARY (set by the test build), else entry/vergla of
 // the build tree the test runs from. Each run happens in its own temporary
-// folder, with standard input closed and PATH led by a folder holding a fake
-// xdg-open that records what the tool asks to open. Expected file texts may hold three masks:
+// folder, with standard input closed, PATH led by a folder holding a fake
+// xdg-open that records what the tool asks to open, and LC_ALL set to the
+// folder's `locale` (the C locale unless a test picks another), whose codeset
+// decides how the tool names files on the host. Expected file texts may hold three masks:
 // kDate_line (a whole line: the date-time line of a result header, " <date-time> "), kSeconds (the
 // digits of a processing time) and kLine_no (the 4-column line number of a warning line, which
 // follows the source code and not the input). Expected texts are narrow literals, so they are
@@ -205,6 +207,7 @@ class Folder {
       close(out);
       close(err);
       setenv("PATH", path.c_str(), 1);
+      setenv("LC_ALL", locale.c_str(), 1);
       execl(binary, binary, static_cast<char*>(nullptr));
       _exit(122);
     }
@@ -228,6 +231,7 @@ class Folder {
   std::string root;
   std::string work;
   std::string bin;
+  std::string locale = "C";
 
  private:
   // VERGLA_BINARY, else the binary of the same build tree as this test.

@@ -1,6 +1,8 @@
 #include <stdlib.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <clocale>
 #include <filesystem>
@@ -15,6 +17,9 @@
 #include "platform/console.h"
 #include "platform/document_opener.h"
 #include "platform/lead_byte.h"
+#ifndef _WIN32
+#include "tests/scoped_locale.h"
+#endif
 
 namespace {
 
@@ -36,8 +41,10 @@ TEST(Lead_byte, CodePage932Ranges) {
   std::setlocale(LC_ALL, "C");
 }
 
-// A fake opener first on PATH records the arguments it receives, NUL-separated,
-// and writes to both output streams, which the caller must not see.
+#ifndef _WIN32
+// The host's own launcher: a fake opener first on PATH records the arguments it
+// receives, NUL-separated, and writes to both output streams, which the caller
+// must not see. Names stand as given under the C locale's codeset.
 class Document_opener_test : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -74,6 +81,7 @@ class Document_opener_test : public ::testing::Test {
 
   std::string dir;
   std::string saved_path;
+  Scoped_locale locale{"C"};
 };
 
 TEST_F(Document_opener_test, NameArrivesAsOneArgumentAndOutputIsDiscarded) {
@@ -120,6 +128,7 @@ TEST_F(Document_opener_test, MissingOrFailingOpenerIsHarmless) {
   Install_opener("kill -9 $$\n");
   Open_document("Warning.dat");
 }
+#endif
 
 class Clock_test : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "common/diagnostics.h"
+#include "platform/document_opener.h"
 
 namespace {
 
@@ -34,22 +36,29 @@ bool Exists(const std::string& name) {
   return stat(name.c_str(), &info) == 0;
 }
 
-// A fresh directory for the files of one test, with a fake document opener
-// first on PATH that records its arguments in "opened".
+// Where the documents the log opens are recorded, one name a line. A plain array,
+// so that it is still there when a child's static destruction opens the log.
+char opened_file[4096];
+
+void Record_opened(const std::filesystem::path& document) {
+  const std::u8string name = document.u8string();
+  std::ofstream(opened_file, std::ios::app) << std::string(name.begin(), name.end()) << '\n';
+}
+
+// A fresh directory for the files of one test; the documents the log opens are
+// recorded in its file "opened" instead of being shown.
 class Warning_files : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = testing::TempDir() + "warning_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern + "/";
-    const std::string opener = dir + "xdg-open";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" << dir << "opened\"\n";
-    chmod(opener.c_str(), 0755);
-    const char* path = std::getenv("PATH");
-    saved_path = path != nullptr ? path : "";
-    setenv("PATH", (dir + ":" + saved_path).c_str(), 1);
+    const std::string opened = dir + "opened";
+    ASSERT_LT(opened.size(), sizeof opened_file);
+    std::snprintf(opened_file, sizeof opened_file, "%s", opened.c_str());
+    Set_document_launcher(Record_opened);
   }
-  void TearDown() override { setenv("PATH", saved_path.c_str(), 1); }
+  void TearDown() override { Set_document_launcher(nullptr); }
 
   std::string Opened() { return Exists(dir + "opened") ? Read_file(dir + "opened") : "<none>"; }
 
@@ -73,7 +82,6 @@ class Warning_files : public ::testing::Test {
   }
 
   std::string dir;
-  std::string saved_path;
 };
 
 const std::string kList_head = " LIST : \t \n";
