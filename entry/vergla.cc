@@ -1,6 +1,6 @@
 // The program entry: start-up and shutdown of a run in their fixed order.
 //
-// Creates the run controller and the two trace files (Debug.dat, Pass.dat),
+// Sets up the heap, creates the run controller and the two trace files (Debug.dat, Pass.dat),
 // reads envdef2.dat, prints the settings, runs every comparison when the
 // definition is sound, opens the comparison workbook for the operator and
 // closes the trace files. The warning log is written after main returns (or
@@ -16,6 +16,7 @@
 #include "compare/compare_main.h"
 #include "platform/console.h"
 #include "platform/document_opener.h"
+#include "platform/heap_setup.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void Put_Banner() { std::cout << "FILE COMPARE TOOL , VERSION 1.0." << '\n' << '
 }  // namespace
 
 int main() {
+  Set_up_heap();
   Set_up_console_streams();
 
   Compare_Main compare_main;

@@ -3,10 +3,33 @@
 #include <locale.h>
 #include <time.h>
 
+#include <ctime>
+
 namespace {
 
 // Room for any "%c"-like text; strftime reports 0 when the text does not fit.
 constexpr std::size_t kText_size = 256;
+
+#ifdef _WIN32
+// The system's C run-time has no strftime taking a locale. Its "%c" in the C
+// locale is "%m/%d/%y %H:%M:%S", which uses only numeric conversions: `format`
+// with each "%c" spelled out that way is formatted alike in every locale.
+std::string With_c_locale_date_time(const char* format) {
+  std::string spelled;
+  for (const char* p = format; *p != '\0'; ++p) {
+    if (p[0] == '%' && p[1] == 'c') {
+      spelled += "%m/%d/%y %H:%M:%S";
+      ++p;
+    } else if (p[0] == '%' && p[1] != '\0') {
+      spelled.append(p, 2);
+      ++p;
+    } else {
+      spelled += *p;
+    }
+  }
+  return spelled;
+}
+#endif
 
 }  // namespace
 
@@ -22,10 +45,8 @@ std::string Local_date_time_text(const char* format, std::time_t when) {
 #ifdef _WIN32
   std::tm local{};
   if (localtime_s(&local, &when) != 0) return std::string();
-  _locale_t c_locale = _create_locale(LC_ALL, "C");
-  if (c_locale == nullptr) return std::string();
-  length = _strftime_l(text, sizeof text, format, &local, c_locale);
-  _free_locale(c_locale);
+  const std::string numeric = With_c_locale_date_time(format);
+  length = std::strftime(text, sizeof text, numeric.c_str(), &local);
 #else
   std::tm local{};
   if (localtime_r(&when, &local) == nullptr) return std::string();

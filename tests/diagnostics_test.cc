@@ -54,7 +54,7 @@ TEST(Fatal, RawStartsNothing) {
                    << "\n  " << kUnit_array << "  " << 77;
         diagnostic.Exit(kExit_structure);
       },
-      ::testing::ExitedWithCode(255),
+      ::testing::ExitedWithCode(kExit_minus_one),
       ::testing::Matcher<const std::string&>(" T_Array error\n  temparray2  77\n"));
 }
 

@@ -16,6 +16,14 @@
 
 #include "gtest/gtest.h"
 
+// The exit status the system reports for exit(-1): its low byte on POSIX, the
+// whole value on Windows.
+#ifdef _WIN32
+inline constexpr int kExit_minus_one = -1;
+#else
+inline constexpr int kExit_minus_one = 255;
+#endif
+
 // Replaces the digits after "* <unit> " or "  <unit> " at the start of each line by "#".
 inline std::string Mask_line_numbers(std::string_view text) {
   std::string masked;

@@ -1,8 +1,5 @@
 #include "common/file_basis.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +10,7 @@
 #include "common/warning.h"
 #include "gtest/gtest.h"
 #include "tests/fatal_output.h"
+#include "tests/host_support.h"
 
 namespace {
 
@@ -20,11 +18,7 @@ using Records = std::vector<std::string>;
 
 class File_Basis_test : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "file_basis_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
+  void SetUp() override { dir = Make_temp_dir("file_basis_"); }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
   std::string Path(const std::string& name) const { return dir + "/" + name; }
@@ -142,7 +136,7 @@ TEST_F(File_Basis_test, OverlongTextLineIsFatal) {
           }
         },
         ::testing::ExitedWithCode(2),
-        "^\\* <templateV02> [0-9]+  wkl_cnt_over 100  : 100 lk_p1_area_input : 0x[0-9a-f]+\n$");
+        "^\\* <templateV02> \\w+  wkl_cnt_over 100  : 100 lk_p1_area_input : 0x\\w+\n$");
   }
 }
 

@@ -20,6 +20,7 @@
 #ifndef _WIN32
 #include "tests/scoped_locale.h"
 #endif
+#include "tests/host_support.h"
 
 namespace {
 
@@ -139,9 +140,9 @@ class Clock_test : public ::testing::Test {
   }
   void TearDown() override {
     if (had_tz) {
-      setenv("TZ", saved_tz.c_str(), 1);
+      Set_environment("TZ", saved_tz);
     } else {
-      unsetenv("TZ");
+      Unset_environment("TZ");
     }
     tzset();
   }
@@ -156,17 +157,31 @@ TEST_F(Clock_test, LocalDateTimeInTheCLocale) {
     const char* format;
     const char* text;
   };
+  // "%c" of the C locale is the C run-time's: glibc's on POSIX, the system
+  // run-time's on Windows.
+#ifdef _WIN32
   const Case cases[] = {
-      {"UTC0", 0, "%c", "Thu Jan  1 00:00:00 1970"},
-      {"JST-9", 0, "%c", "Thu Jan  1 09:00:00 1970"},
-      {"UTC0", 1000000000, "%c", "Sun Sep  9 01:46:40 2001"},
+      {"UTC0", 0, "%c", "01/01/70 00:00:00"},
+      {"JST-9", 0, "%c", "01/01/70 09:00:00"},
+      {"UTC0", 1000000000, " %c %%c ", " 09/09/01 01:46:40 %c "},
       {"JST-9", 1000000000, "%Y/%m/%d %H:%M:%S", "2001/09/09 10:46:40"},
       {"UTC0", 0, "", ""},
   };
+  const char* const other_locale = "Japanese_Japan.932";
+#else
+  const Case cases[] = {
+      {"UTC0", 0, "%c", "Thu Jan  1 00:00:00 1970"},
+      {"JST-9", 0, "%c", "Thu Jan  1 09:00:00 1970"},
+      {"UTC0", 1000000000, " %c %%c ", " Sun Sep  9 01:46:40 2001 %c "},
+      {"JST-9", 1000000000, "%Y/%m/%d %H:%M:%S", "2001/09/09 10:46:40"},
+      {"UTC0", 0, "", ""},
+  };
+  const char* const other_locale = "C.UTF-8";
+#endif
   // Whatever the program's locale is, the text is that of the C locale.
-  std::setlocale(LC_ALL, "C.UTF-8");
+  std::setlocale(LC_ALL, other_locale);
   for (const Case& c : cases) {
-    setenv("TZ", c.tz, 1);
+    Set_environment("TZ", c.tz);
     tzset();
     EXPECT_EQ(Local_date_time_text(c.format, c.when), c.text) << c.tz << " " << c.format;
   }

@@ -160,14 +160,14 @@ TEST(Range_check_fatal, MissingCountsEndTheProcessWithoutPause) {
         Stdin_closed();
         range.Check_Relation(1, nullptr, &count, 1);
       },
-      ::testing::ExitedWithCode(255),
+      ::testing::ExitedWithCode(kExit_minus_one),
       Matches_with_line("* <compare> @LINE@   lk_p2_void NULL error  ;  lk_p2_void : 0\n"));
   EXPECT_EXIT(
       {
         Stdin_closed();
         range.Check_Relation(1, &count, nullptr, 1);
       },
-      ::testing::ExitedWithCode(255),
+      ::testing::ExitedWithCode(kExit_minus_one),
       Matches_with_line("* <compare> @LINE@   lk_p3_void NULL error  ;  lk_p3_void : 0\n"));
 }
 

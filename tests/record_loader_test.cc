@@ -149,7 +149,7 @@ TEST_F(Key_loader_test, AKeyArraySmallerThanItsSourceEndsTheRun) {
         T_List_Save<Int_Pair> lists[3];
         Set_from_array(keys, 1, 1, source, spec, lists, "Old File");
       },
-      ::testing::ExitedWithCode(255),
+      ::testing::ExitedWithCode(kExit_minus_one),
       Is_fatal(kUnit_compare,
                "  lk_p3_array_from > limit_array  ERROR;  \n lk_p3_array_from Get_cnt_element　3"
                "\n limit_array                     　2\n",
@@ -165,7 +165,7 @@ TEST_F(Key_loader_test, AnUnknownFunctionCodeEndsTheRun) {
         T_List_Save<Int_Pair> lists[1];
         Set_from_array(keys, 2, 1, source, spec, lists, "Old File");
       },
-      ::testing::ExitedWithCode(255),
+      ::testing::ExitedWithCode(kExit_minus_one),
       Is_fatal(kUnit_compare, "  lk_1_function  ERROR ;  2", false));
 }
 

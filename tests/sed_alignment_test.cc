@@ -5,8 +5,10 @@
 #include "align/sed_alignment.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <random>
@@ -288,13 +290,14 @@ TEST(Sed_alignment_DeathTest, DiagonalTableBeyondItsCapacity) {
         Stdin_closed();
         Sed_align(n, 1, Distinct, nullptr);
       },
-      ::testing::ExitedWithCode(255),
+      ::testing::ExitedWithCode(kExit_minus_one),
       Is_fatal("temparray2",
                "  Cross_Line[wkl_limit_oldnew + 1]  ;  " + std::to_string((int64_t{n} + 3) * 8),
                false));
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+// An address-space limit needs POSIX rlimits.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
 // Address space for the diagonal table but not for the rows: the memory
 // diagnostic, a pause and exit code 2, not a crash.
 TEST(Sed_alignment_DeathTest, RowsThatCannotBeAllocated) {

@@ -1,6 +1,8 @@
 #include "containers/t_array.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <climits>
 #include <cstddef>
@@ -306,13 +308,14 @@ TEST(T_Array_DeathTest, LimitBelowOneEndsWithMinusOneWithoutPause) {
           Stdin_closed();
           T_Array<Cell> array(limit, "x");
         },
-        ::testing::ExitedWithCode(255),
+        ::testing::ExitedWithCode(kExit_minus_one),
         Is_fatal("temparray2", "  lk_2_limit_array <= 0 error  ;  " + std::to_string(limit),
                  false));
   }
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+// An address-space limit needs POSIX rlimits.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
 TEST(T_Array_DeathTest, SlotTableThatCannotBeAllocatedEndsWithMinusOne) {
   EXPECT_EXIT(
       {
@@ -322,7 +325,7 @@ TEST(T_Array_DeathTest, SlotTableThatCannotBeAllocatedEndsWithMinusOne) {
         setrlimit(RLIMIT_AS, &limit);
         T_Array<Cell> array(INT_MAX, "x");
       },
-      ::testing::ExitedWithCode(255),
+      ::testing::ExitedWithCode(kExit_minus_one),
       Is_fatal("temparray2", "  int getmain error  ;  17179869176", false));
 }
 #endif
@@ -383,7 +386,7 @@ TEST(T_Array_DeathTest, WindowOutsideTheBaseEndsWithMinusOneWithoutPause) {
           Filled base(c.limit, std::vector<std::string>(c.filled, "e"));
           T_Array_Virtual<Cell> window(base.array, c.begin, c.len);
         },
-        ::testing::ExitedWithCode(255), Is_fatal("temparray2", c.message, false));
+        ::testing::ExitedWithCode(kExit_minus_one), Is_fatal("temparray2", c.message, false));
   }
 }
 

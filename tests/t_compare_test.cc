@@ -378,14 +378,15 @@ TEST(T_Compare_DeathTest, RefusedKinds) {
         Stdin_closed();
         pair.Compare(kSw_lcs_compare);
       },
-      ::testing::ExitedWithCode(255),
+      ::testing::ExitedWithCode(kExit_minus_one),
       Is_fatal("temparray2", "  SW_LCS_COMPARE mode 未対応  ;  ", false));
   EXPECT_EXIT(
       {
         Stdin_closed();
         pair.Compare(0);
       },
-      ::testing::ExitedWithCode(255), Is_fatal("temparray2", "  lk_1_function error  ;  0", false));
+      ::testing::ExitedWithCode(kExit_minus_one),
+      Is_fatal("temparray2", "  lk_1_function error  ;  0", false));
 }
 
 TEST(T_Compare_DeathTest, InverseEntryBeyondTheNewTable) {
@@ -423,7 +424,8 @@ TEST(T_Compare_DeathTest, UnknownCountMode) {
         Stdin_closed();
         aligner.Count_index_table(4, table, "A");
       },
-      ::testing::ExitedWithCode(255), Is_fatal("temparray2", "  lk_1_function error  ;  4", false));
+      ::testing::ExitedWithCode(kExit_minus_one),
+      Is_fatal("temparray2", "  lk_1_function error  ;  4", false));
 }
 
 }  // namespace

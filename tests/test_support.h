@@ -1,6 +1,6 @@
 // Helpers of the container, node and reader tests: the expected standard error
 // of a child ended by a fatal diagnostic (built on tests/fatal_output.h), and
-// temporary files.
+// temporary files (tests/host_support.h).
 //
 // Death tests run the failing call in a child; in the child, Stdin_closed()
 // makes the operator pause return at once, and Stdout_to_stderr() lets the
@@ -13,9 +13,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <new>
 #include <ostream>
 #include <sstream>
@@ -27,6 +25,7 @@
 
 #include "containers/node_basis.h"
 #include "tests/fatal_output.h"
+#include "tests/host_support.h"
 
 // The operator prompt written by the pause.
 // A container element whose copies can never be allocated, for the memory
@@ -100,23 +99,4 @@ class Line_pattern_matcher : public ::testing::MatcherInterface<const std::strin
 
 inline ::testing::Matcher<const std::string&> Matches_with_line(const std::string& pattern) {
   return ::testing::Matcher<const std::string&>(new Line_pattern_matcher(pattern));
-}
-
-// A fresh empty directory under the test temporary directory.
-inline std::string Make_temp_dir() {
-  std::string pattern = ::testing::TempDir() + "vergla_XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (mkdtemp(name.data()) == nullptr) std::abort();
-  return std::string(name.data());
-}
-
-inline void Write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-inline std::string Read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -1,17 +1,18 @@
-// Heap set-up of the program, done before main starts.
-//
-// Loading a large file makes millions of small heap blocks, and taking their
-// pages one by one from the system dominates the loading. The heap is
-// therefore grown once, by address space only (pages are still taken when
-// first touched), and that range is offered transparent huge pages where the
-// system grants them on request. Blocks of up to kHeap_block_limit come from
-// the heap, and the heap is not given back below kHeap_reserve. Nothing the
-// program writes depends on this; where a step fails, the heap stays as it was.
+// Heap set-up on glibc: the heap is grown once, by address space only (pages
+// are still taken when first touched), and that range is offered transparent
+// huge pages where the system grants them on request. Blocks of up to
+// kHeap_block_limit come from the heap, and the heap is not given back below
+// kHeap_reserve.
+#include "platform/heap_setup.h"
+
+#include <cstddef>
+
+#ifdef __GLIBC__
+
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -41,6 +42,13 @@ bool Prepare_heap() {
   return madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE) == 0;
 }
 
-const bool heap_prepared = Prepare_heap();
-
 }  // namespace
+
+// Where a step fails, the heap stays as it was.
+void Set_up_heap() { Prepare_heap(); }
+
+#else
+
+void Set_up_heap() {}
+
+#endif

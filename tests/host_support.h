@@ -1,0 +1,77 @@
+// What the tests need from the host, written once for POSIX and Windows:
+// fresh temporary folders, environment variables, and files read back as
+// bytes or as text.
+//
+// A text file read with Read_text_file has its line ends normalised to "\n",
+// for tests whose subject is not the line end: the tool writes text files the
+// platform's way (CR LF on Windows, LF on POSIX).
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include <gtest/gtest.h>
+
+// A fresh empty directory under the test temporary directory; `stem` starts
+// its name.
+inline std::string Make_temp_dir(const std::string& stem = "vergla_") {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (;;) {
+    const std::string name = ::testing::TempDir() + stem + std::to_string(random() % 1000000000);
+    std::error_code error;
+    if (std::filesystem::create_directory(name, error)) return name;
+    if (error) std::abort();
+  }
+}
+
+inline void Write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// The bytes of a file as they are on disk.
+inline std::string Read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text of a file with each CR LF turned into LF (a lone CR stays).
+inline std::string Read_text_file(const std::string& path) {
+  const std::string bytes = Read_file(path);
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    text.push_back(bytes[i]);
+  }
+  return text;
+}
+
+// The line end of the platform's text files.
+#ifdef _WIN32
+inline const std::string kText_line_end = "\r\n";
+#else
+inline const std::string kText_line_end = "\n";
+#endif
+
+inline void Set_environment(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  setenv(name, value.c_str(), 1);
+#endif
+}
+
+inline void Unset_environment(const char* name) {
+#ifdef _WIN32
+  _putenv_s(name, "");
+#else
+  unsetenv(name);
+#endif
+}
