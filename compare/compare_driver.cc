@@ -20,6 +20,7 @@
 #include "compare/record_loader.h"
 #include "compare/same_bytes.h"
 #include "platform/clock.h"
+#include "platform/host_file_name.h"
 
 namespace {
 
@@ -131,13 +132,13 @@ void Copy_bytes(File_Basis& from, File_Basis& to) {
 // the file system when it is closed again, which costs more than the body.
 void Remove_old_body(const std::string& name) {
   std::error_code ignored;  // what cannot be removed is left to the open
-  std::filesystem::remove(name, ignored);
+  std::filesystem::remove(Host_name_to_write(name), ignored);
 }
 
 // A text file always yields a record; an empty binary file yields none.
 bool Is_empty_file(const std::string& name) {
   std::error_code error;
-  return std::filesystem::file_size(name, error) == 0 && !error;
+  return std::filesystem::file_size(Host_name_to_read(name), error) == 0 && !error;
 }
 
 bool Any_compare_trace_active() {
