@@ -77,6 +77,7 @@ void Sed_store::Start(int32_t n, int32_t m, const Sed_tuning& tuning) {
   dense_used_ = 0;
   dense_ = true;
   next_sparse_ = 0;
+  windows_made_ = 0;
 }
 
 void Sed_store::After_pass(int32_t pass) {
@@ -147,6 +148,7 @@ void Sed_store::Kept_around(int32_t pass, int32_t none_above, int32_t* below,
 }
 
 int32_t* Sed_store::Window(int32_t passes, int32_t width) {
+  ++windows_made_;
   return Grow(window_, window_capacity_, (int64_t{passes} + 1) * width);
 }
 
@@ -173,37 +175,4 @@ void Sed_store::Finish() {
   }
   reach = nullptr;
   freeze = nullptr;
-}
-
-namespace {
-
-struct Store_stack {
-  std::vector<std::unique_ptr<Sed_store>> stores;  // one per nesting depth
-  std::size_t depth = 0;                           // stores in use
-};
-
-Store_stack& Thread_stores() {
-  thread_local Store_stack stack;
-  return stack;
-}
-
-}  // namespace
-
-Sed_store_lease::Sed_store_lease() {
-  Store_stack& stack = Thread_stores();
-  if (stack.depth == stack.stores.size()) {
-    Sed_store* store = new (std::nothrow) Sed_store;
-    if (store == nullptr) Memory_failure(kUnit_template, __LINE__, sizeof(Sed_store));
-    try {
-      stack.stores.emplace_back(store);
-    } catch (const std::bad_alloc&) {
-      Memory_failure(kUnit_template, __LINE__, sizeof(std::unique_ptr<Sed_store>));
-    }
-  }
-  store_ = stack.stores[stack.depth++].get();
-}
-
-Sed_store_lease::~Sed_store_lease() {
-  store_->Finish();
-  --Thread_stores().depth;
 }

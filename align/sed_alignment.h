@@ -1,5 +1,7 @@
-// Shortest-edit-script alignment of an old and a new sequence: the greedy
-// furthest-reach search over the diagonals of the edit graph, and the trace
+// Shortest-edit-script alignment of an old and a new sequence. The engine
+// follows the greedy O(ND) shortest edit script of E. Myers ("An O(ND)
+// Difference Algorithm and Its Variations", 1986): a furthest-reach search
+// over the diagonals of the edit graph, one pass per edit count, and the trace
 // back of the path it finds into an old-to-new index table.
 //
 // T_Compare aligns records and characters through this engine. The engine sees
@@ -24,6 +26,18 @@
 // x_begin <= the current limit, writes that step's run of matches and turns to
 // the diagonal the step came from.
 //
+// An example: old ABC, new AC (n = 3, m = 2).
+//   pass 0, k = 0: reach[-1] = -1 < reach[1] = 0, so x = 0 (kind 1); A = A
+//     runs to x = 1, where B differs from C: reach[0] = 1.
+//   pass 1, k = -1: reach[-2] = -2 < reach[0] = 1, so x = 1, y = 2 (kind 1):
+//     the bottom edge, reach[-1] = 1.
+//   pass 1, k = 1: reach[0] = 1 >= reach[2] = -2, so x = 2, y = 1 (kind 4);
+//     C = C runs to (3, 2): the path is complete with one edit.
+//   trace back: diagonal 1, any limit: the step of pass 1 (x_begin 2) writes
+//     old 2 -> new 1; kind 4 turns to diagonal 0 with limit 1, whose step of
+//     pass 0 (x_begin 0) writes old 0 -> new 0; x is then 0 and the trace ends.
+//   The table is 0, -2, 1 (B unmatched) with two aligned pairs.
+//
 // The storage. Recording a step for every visit costs about D * D / 2 steps
 // for D edits. The engine records none: a step is a function of the reach
 // values of the neighbouring diagonals after the previous pass (see Step_of).
@@ -46,6 +60,9 @@
 #include <memory>
 #include <type_traits>
 #include <vector>
+
+#include "align/depth_lease.h"
+#include "common/diagnostics.h"
 
 struct Sed_result {
   bool completed = false;  // a path reached (n, m) within the pass bound
@@ -71,6 +88,8 @@ struct Sed_tuning {
 // process with their diagnostics.
 class Sed_store {
  public:
+  static constexpr const char* kLease_unit = kUnit_template;
+
   struct Row {
     int32_t pass;
     int32_t lo;  // the row holds the reach of diagonals lo..hi after `pass`
@@ -100,6 +119,8 @@ class Sed_store {
   void Kept_around(int32_t pass, int32_t none_above, int32_t* below, int32_t* above) const;
   // A window of (passes + 1) rows of `width` values, contents undefined.
   int32_t* Window(int32_t passes, int32_t width);
+  // The windows handed out since Start: the recomputations of the trace back.
+  int64_t Windows_made() const { return windows_made_; }
   // Cursors for the diagonals lo..hi, each set to `value`.
   int32_t* Cursors(int32_t lo, int32_t hi, int32_t value);
   // Gives back what a large alignment took, keeping small buffers for reuse.
@@ -128,26 +149,9 @@ class Sed_store {
   int32_t next_sparse_ = 0;
   std::unique_ptr<int32_t[]> window_;
   int64_t window_capacity_ = 0;
+  int64_t windows_made_ = 0;
   std::unique_ptr<int32_t[]> cursors_;
   int64_t cursor_capacity_ = 0;
-};
-
-// The store of one running alignment. An alignment may run inside an element
-// comparison of another one (the tolerant record comparison aligns the
-// characters of two records), so each nesting depth on a thread has a store of
-// its own; stores are reused from call to call, so that the many small
-// alignments of character tables allocate nothing.
-class Sed_store_lease {
- public:
-  Sed_store_lease();
-  Sed_store_lease(const Sed_store_lease&) = delete;
-  Sed_store_lease& operator=(const Sed_store_lease&) = delete;
-  // Gives back what a large alignment took and frees the depth.
-  ~Sed_store_lease();
-  Sed_store& Store() { return *store_; }
-
- private:
-  Sed_store* store_;
 };
 
 // An equality test may offer Likely(x, y), a cheaper test that is true
@@ -169,18 +173,39 @@ class Sed_engine {
   //
   // Long alignments search only the diagonals that can still matter under a
   // bound e on the edits: the edits of a path found by a quick forward walk
-  // (or last_pass when smaller). A completing visit ends on diagonal n - m - 1,
-  // n - m or n - m + 1 (a visit can step one past an edge), and a visit of
-  // pass d reads only diagonals k - 1, k, k + 1 of earlier passes, so the
-  // visits of pass d within e - d + 1 diagonals of n - m depend only on visits
-  // that pass the same test: they are computed exactly as in the full search.
-  // Each edit moves the path one diagonal, so the final visit, the path and
-  // every step the trace back examines lie among them, provided the path
-  // needs no more than e edits. The walk may pair elements by a cheaper test
-  // that can also be true for unequal ones (Sed_likely_test); then its path
-  // may be no path at all, e can be too small, and no visit completes by pass
-  // e (a completing visit there would complete the full search as well): the
-  // full search then runs from the start.
+  // (or last_pass when smaller). Pass d visits only the diagonals within
+  // s(d) = e - d of c = n - m. This gives the full search's result when the
+  // shortest path needs D <= e edits:
+  // - A visit of pass d reads diagonals k - 1 and k + 1 as pass d - 1 left
+  //   them and k as pass d - 2 left it. A visit within s(d) of c therefore
+  //   reads only diagonals within s(d) + 1 = s(d - 1) of c, which the bounded
+  //   search visited exactly as the full one did (by induction over the
+  //   passes); diagonals outside the band keep stale values that no visit
+  //   inside it reads.
+  // - Only diagonal c completes, in pass D, where s(D) = e - D >= 0 keeps it.
+  //   Suppose the first completing visit were on k > c. It ends at
+  //   x >= m + k > n, past the right edge, so it started there (a run stops
+  //   at the edge). A deletion would have started from (x - 1, y) on k - 1,
+  //   a point already complete; so it is an insertion from k + 1, which then
+  //   held (x, m - 1), past the right edge. A diagonal that holds a point past
+  //   the right edge is never visited again (reach never decreases) and so
+  //   keeps that point. Follow the insertions up from k + 1: each came from
+  //   the next diagonal at the same x, one row higher. The chain is finite
+  //   (initial reach values never lie past the right edge), so it ends in a
+  //   deletion from the diagonal below its first link, at x - 1 on the same
+  //   row: that diagonal is k, which would then have been on the edge and not
+  //   visited now, or a link of the chain, which keeps a point one row off
+  //   that one. Below c, rows and columns swap roles.
+  // - Each step of the traced path moves one diagonal and one pass, so at
+  //   pass p the path lies within D - p <= s(p) of c; the trace back reads its
+  //   neighbours after pass p - 1, within s(p - 1). It examines no other step
+  //   (see Search_back).
+  // A slack one smaller drops c from pass D when D = e. The walk may pair
+  // elements by a cheaper test that can also be true for unequal ones
+  // (Sed_likely_test); then its path may be no path at all, e can be too
+  // small, and no visit completes by pass e (a completing visit there would
+  // complete the full search as well): the full search then runs from the
+  // start.
   Sed_result Run(int64_t last_pass, int32_t* old_to_new) {
     Sed_result result;
     const int64_t limit = static_cast<int64_t>(n_) + m_;
@@ -258,7 +283,7 @@ class Sed_engine {
       int32_t lo = Band_lo(d);
       int32_t hi = Band_hi(d);
       if (bound_ >= 0) {
-        const int32_t slack = bound_ - d + 1;
+        const int32_t slack = bound_ - d;
         int32_t from = centre - slack;
         if (((from - d) & 1) != 0) ++from;
         int32_t to = centre + slack;
@@ -358,9 +383,13 @@ class Sed_engine {
   // (or the completing pass), on a window centred on diagonal j. Window row t
   // holds the reach after pass base + t for the diagonals center - radius ..
   // center + radius; it is exact within radius - t of the centre, because a
-  // visit reads only the two neighbouring diagonals. The radius leaves room for
-  // every later query of the trace back in these passes: each step of the path
-  // moves one diagonal and at least one pass back.
+  // visit reads only the two neighbouring diagonals. The trace back queries
+  // the two neighbours of the path's diagonal after each pass, going one pass
+  // back and moving at most one diagonal per step, so a query after pass q
+  // that follows the first one (after pass p, at a neighbour j of the path)
+  // lies within (p - q) + 2 diagonals of j; radius passes + 2 keeps every such
+  // query inside the window: one recomputation per segment between kept rows.
+  // A smaller radius would give the same answers with more recomputation.
   void Recompute(int32_t p, int32_t j) {
     int32_t base, above;
     store_.Kept_around(p, final_.pass, &base, &above);
@@ -368,7 +397,7 @@ class Sed_engine {
     window_base_ = base;
     window_last_ = above - 1;
     window_center_ = j;
-    window_radius_ = 2 * passes + 2;
+    window_radius_ = passes + 2;
     window_width_ = 2 * window_radius_ + 1;
     window_ = store_.Window(passes, window_width_);
     window_valid_ = true;
@@ -518,8 +547,8 @@ class Sed_engine {
 template <class Equal>
 Sed_result Sed_align(int32_t n, int32_t m, Equal&& equal, int32_t* old_to_new,
                      int64_t last_pass = kSed_unbounded, const Sed_tuning& tuning = Sed_tuning()) {
-  Sed_store_lease lease;
-  lease.Store().Start(n, m, tuning);
-  Sed_engine<std::decay_t<Equal>> engine(n, m, equal, lease.Store());
+  Depth_lease<Sed_store> lease;
+  lease.Get().Start(n, m, tuning);
+  Sed_engine<std::decay_t<Equal>> engine(n, m, equal, lease.Get());
   return engine.Run(last_pass, old_to_new);
 }

@@ -65,36 +65,7 @@ uint32_t Text_hash(const std::string& text) {
   return static_cast<uint32_t>(Mix(h)) | 0x80000000u;  // at or above kText_code_exact
 }
 
-namespace {
-
-struct Table_stack {
-  std::vector<std::unique_ptr<Text_hash_tables>> tables;  // one pair per nesting depth
-  std::size_t depth = 0;                                  // pairs in use
-};
-
-Table_stack& Thread_tables() {
-  thread_local Table_stack stack;
-  return stack;
-}
-
-}  // namespace
-
-Text_hash_lease::Text_hash_lease() {
-  Table_stack& stack = Thread_tables();
-  if (stack.depth == stack.tables.size()) {
-    Text_hash_tables* tables = new (std::nothrow) Text_hash_tables;
-    if (tables == nullptr) Memory_failure(kUnit_array, __LINE__, sizeof(Text_hash_tables));
-    try {
-      stack.tables.emplace_back(tables);
-    } catch (const std::bad_alloc&) {
-      Memory_failure(kUnit_array, __LINE__, sizeof(std::unique_ptr<Text_hash_tables>));
-    }
-  }
-  tables_ = stack.tables[stack.depth++].get();
-}
-
-Text_hash_lease::~Text_hash_lease() {
-  Release(tables_->old_side);
-  Release(tables_->new_side);
-  --Thread_tables().depth;
+void Text_hash_tables::Finish() {
+  Release(old_side);
+  Release(new_side);
 }

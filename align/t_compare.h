@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "align/depth_lease.h"
 #include "align/sed_alignment.h"
 #include "common/diagnostics.h"
 #include "containers/t_array.h"
@@ -69,25 +70,15 @@ const std::string& Exact_text(const T& element) {
 uint32_t Text_hash(const std::string& text);
 inline constexpr uint32_t kText_code_exact = uint32_t{1} << 26;
 
-// Hash tables of the two sides of an exact alignment.
+// Hash tables of the two sides of an exact alignment, leased per nesting
+// depth (Depth_lease) and reused from call to call.
 struct Text_hash_tables {
+  static constexpr const char* kLease_unit = kUnit_array;
+  // Gives back the memory of a large alignment.
+  void Finish();
+
   std::vector<uint32_t> old_side;
   std::vector<uint32_t> new_side;
-};
-
-// The hash tables of one running alignment: one pair per nesting depth on a
-// thread (see Sed_store_lease), reused from call to call.
-class Text_hash_lease {
- public:
-  Text_hash_lease();
-  Text_hash_lease(const Text_hash_lease&) = delete;
-  Text_hash_lease& operator=(const Text_hash_lease&) = delete;
-  // Gives back the memory of a large alignment and frees the depth.
-  ~Text_hash_lease();
-  Text_hash_tables& Tables() { return *tables_; }
-
- private:
-  Text_hash_tables* tables_;
 };
 
 template <class T, class Int_Node_T>
@@ -269,8 +260,8 @@ class T_Compare {
   static bool Exact_sed(const typename T_Array<T>::Slot* old_items, int32_t n,
                         const typename T_Array<T>::Slot* new_items, int32_t m, int32_t* table,
                         int64_t last_pass, Sed_result* outcome) {
-    Text_hash_lease lease;
-    Text_hash_tables& hashes = lease.Tables();
+    Depth_lease<Text_hash_tables> lease;
+    Text_hash_tables& hashes = lease.Get();
     if (!Fill_hashes(old_items, n, hashes.old_side) ||
         !Fill_hashes(new_items, m, hashes.new_side)) {
       return false;

@@ -244,6 +244,34 @@ TEST(Sed_alignment, PassBoundStopsBeforeTheLastEditOnly) {
   }
 }
 
+// With only the row of pass 0 kept, the passes the trace back needs form one
+// segment, and the recomputation window must hold every query of the trace
+// back: the segment is recomputed once, whatever the path's shape.
+TEST(Sed_alignment, TraceBackRecomputesASegmentOnce) {
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {"AAAAA", "AAAAAAAAAAA"}, {"AA", "AABAAABAAABBB"}, {"AAAAAAAAAAA", "AAAAA"}};
+  std::mt19937 random(31);
+  for (int round = 0; round < 3000; ++round) {
+    const int alphabet = 1 + round % 4;
+    cases.emplace_back(Random_text(random, random() % 40, alphabet),
+                       Random_text(random, random() % 40, alphabet));
+  }
+  for (const auto& [old_text, new_text] : cases) {
+    const int32_t n = static_cast<int32_t>(old_text.size());
+    const int32_t m = static_cast<int32_t>(new_text.size());
+    auto equal = [&](int32_t x, int32_t y) { return old_text[x] == new_text[y]; };
+    Sed_store store;
+    store.Start(n, m, Sed_tuning{0, 1000000});
+    Alignment a;
+    a.table.assign(old_text.size(), -2);
+    a.result = Sed_engine<decltype(equal)>(n, m, equal, store).Run(kSed_unbounded, a.table.data());
+    const std::string what = old_text + " / " + new_text;
+    EXPECT_LE(store.Windows_made(), 1) << what;
+    Expect_same(Run_reference(old_text, new_text), a, what);
+    if (HasFailure()) return;
+  }
+}
+
 // An element comparison that runs an alignment of its own, as the tolerant
 // record comparison does with the characters of two records: the inner
 // alignments must leave the outer one's state alone.
