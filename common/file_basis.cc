@@ -7,6 +7,7 @@
 #include <new>
 
 #include "common/diagnostics.h"
+#include "common/text_helpers.h"
 #include "platform/host_file_name.h"
 
 namespace {
@@ -79,7 +80,9 @@ void File_Basis::Open(int mode, const std::string& name, const char* unit, int l
   }
 
   bool failed;
-  if (mode == kIn_text || mode == kIn_binary) {
+  if (!Can_name_file(name)) {
+    failed = true;  // the system would open the name cut at its NUL byte
+  } else if (mode == kIn_text || mode == kIn_binary) {
     if (!buffer) buffer = New_buffer(kInput_buffer_size);
     // Line ends are found by the scanner on every platform, so the bytes are
     // read as they stand whatever the mode.

@@ -28,7 +28,10 @@ int Get_word(const std::string& text, int& position, char separator, std::string
   return 2;
 }
 
+bool Can_name_file(const std::string& name) { return name.find('\0') == std::string::npos; }
+
 int Is_file_exist(const std::string& name) {
+  if (!Can_name_file(name)) return 2;
   // A directory can be opened as a stream here, but it is no file to read.
   const std::filesystem::path host_name = Host_name_to_read(name);
   std::error_code error;

@@ -10,6 +10,10 @@
 // `position` lies outside the text.
 int Get_word(const std::string& text, int& position, char separator, std::string& word);
 
+// False for a text that cannot name a file: one holding a NUL byte, where the
+// system would end the name and so reach a different file.
+bool Can_name_file(const std::string& name);
+
 // 1 when a file of that name can be opened for reading, else 2.
 int Is_file_exist(const std::string& name);
 

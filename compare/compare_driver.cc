@@ -15,6 +15,7 @@
 #include "common/debug_trace.h"
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
+#include "common/text_helpers.h"
 #include "common/warning.h"
 #include "compare/compare_sub.h"
 #include "compare/record_loader.h"
@@ -32,8 +33,6 @@ using Position_lists = T_List_Save<Int_Pair>;
 // UNMATCH tolerance.
 constexpr int kAlign_exact = 1;
 constexpr int kAlign_tolerant = 101;
-// Reads of up to 64 KiB come from the system cache much faster than larger ones.
-constexpr std::size_t kCopy_buffer_size = 64 * 1024;
 
 const char* const kCompare_heading = " ========= Compare 回目 : ======  ";
 
@@ -120,9 +119,9 @@ std::unique_ptr<Unmatch_tally> New_unmatch_list() {
 
 // Appends the whole of the input of `from` to `to` as the bytes stand.
 void Copy_bytes(File_Basis& from, File_Basis& to) {
-  std::unique_ptr<char[]> buffer(new char[kCopy_buffer_size]);
+  std::unique_ptr<char[]> buffer(new char[kFile_chunk_size]);
   for (;;) {
-    const std::size_t got = from.Read_bytes(buffer.get(), kCopy_buffer_size);
+    const std::size_t got = from.Read_bytes(buffer.get(), kFile_chunk_size);
     if (got == 0) return;
     to.Write_bytes(std::string_view(buffer.get(), got));
   }
@@ -130,9 +129,15 @@ void Copy_bytes(File_Basis& from, File_Basis& to) {
 
 // A body goes to a new file: a large file emptied in place is written out by
 // the file system when it is closed again, which costs more than the body.
+// Only a file is removed; anything else of that name (a folder, a link) is
+// left to the open, which writes through a link and refuses a folder.
 void Remove_old_body(const std::string& name) {
+  if (!Can_name_file(name)) return;
   std::error_code ignored;  // what cannot be removed is left to the open
-  std::filesystem::remove(Host_name_to_write(name), ignored);
+  const std::filesystem::path host_name = Host_name_to_write(name);
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(host_name, ignored))) {
+    std::filesystem::remove(host_name, ignored);
+  }
 }
 
 // A text file always yields a record; an empty binary file yields none.

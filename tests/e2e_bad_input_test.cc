@@ -166,6 +166,76 @@ TEST(E2eBadInput, AResultFileThatCannotBeCreatedIsFatalAfterTheTemporaryBody) {
   EXPECT_EQ(folder.Read("Pass.dat"), "R0.dat,");
 }
 
+// A NUL byte ends a name at the system, so a name holding one would reach
+// another file: it names no file at all. An output or warning file of such a
+// name cannot be opened (fatal, as for any unopenable name) and nothing is
+// written under the part before the NUL byte; a compared file of such a name
+// does not exist, which refuses its block.
+TEST(E2eBadInput, ANameHoldingANulByteNamesNoFile) {
+  const std::string nul(1, '\0');
+  struct Case {
+    std::string envdef;
+    std::string error;  // what standard error holds
+    std::string cut;    // the name before the NUL byte, never written
+  };
+  const Case cases[] = {
+      {"NAME_FILE_COMPARE\tlist.txt\nNAME_FILE_OUTPUT_COMPARE\tR" + nul +
+           "x\nFILE_INFO1_WARNING_FILE\tw.txt\n",
+       "  function : 3 file : R" + nul + "x0.dat cannot open  compare : ", "R"},
+      {"NAME_FILE_COMPARE\tlist.txt\nNAME_FILE_OUTPUT_COMPARE\tR\nFILE_INFO1_WARNING_FILE\tw" +
+           nul + "x.txt\n",
+       "  function : 3 file : w" + nul + "x.txt cannot open  common1v02 : ", "w"},
+  };
+  for (const Case& c : cases) {
+    Folder folder;
+    folder.Write("envdef2.dat", c.envdef);
+    folder.Write("list.txt", Block());
+    folder.Write("old.txt", "a\n");
+    folder.Write("new.txt", "b\n");
+    const Run_result run = folder.Run();
+    EXPECT_EQ(run.exit_code, 2) << c.cut;
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    EXPECT_FALSE(folder.Exists(c.cut));
+    EXPECT_FALSE(folder.Exists("R1.dat"));
+    EXPECT_EQ(folder.Read("Pass.dat"), "");
+  }
+
+  Folder folder;
+  folder.Write("envdef2.dat", e2e::kEnvdef);
+  folder.Write("list.txt", "NAME_FILE_OLD_COMPARE\told.txt" + nul +
+                               "x\nNAME_FILE_NEW_COMPARE\tnew.txt\nSW_KIND_COMPARE_FILE\t3\n/*\n");
+  folder.Write("old.txt", "a\n");
+  folder.Write("new.txt", "a\n");
+  const Run_result run = folder.Run();
+  EXPECT_EQ(run.exit_code, 0);
+  const std::string refused = "==========================   回目  1  パラメータ　エラー \n";
+  EXPECT_EQ(folder.Read("R1.dat").substr(0, refused.size()), refused);
+  const std::string warning = e2e::Warning_line(
+      "compare", " NAME_FILE_OLD_COMPARE : 指定fileが存在しない     ", "old.txt" + nul + "x");
+  const std::string after_line_no =
+      warning.substr(warning.find(e2e::kLine_no) + e2e::kLine_no.size());
+  EXPECT_NE(folder.Read("w.txt").find(after_line_no + "\n"), std::string::npos);
+}
+
+// Only a file of the temporary body's name is replaced; a folder of that
+// name stays, and the body cannot be opened.
+TEST(E2eBadInput, AFolderNamedLikeTheTemporaryBodyIsLeftInPlace) {
+  Folder folder;
+  folder.Write("envdef2.dat", e2e::kEnvdef);
+  folder.Write("list.txt", Block());
+  folder.Write("old.txt", "a\n");
+  folder.Write("new.txt", "b\n");
+  std::filesystem::create_directory(folder.Path("Rtempfile.dat"));
+  const Run_result run = folder.Run();
+
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("  function : 3 file : Rtempfile.dat cannot open  compare : "),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(std::filesystem::is_directory(folder.Path("Rtempfile.dat")));
+  EXPECT_FALSE(folder.Exists("R1.dat"));
+}
+
 // Warnings collected before a fatal end are still written, and the warning
 // file is still opened for the operator.
 TEST(E2eBadInput, AFatalEndStillWritesTheWarnings) {

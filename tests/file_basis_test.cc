@@ -287,6 +287,22 @@ TEST_F(File_Basis_test, OpenFailuresAreFatalWithoutPause) {
                   " cannot open  tester : 77\n"))
         << mode;
   }
+  // A name holding a NUL byte is never opened under the part before it.
+  Write("cut.txt", "x");
+  const std::string cut = Path("cut.txt") + std::string(1, '\0') + "x";
+  for (const int mode : {1, 3, 5}) {
+    EXPECT_EXIT(
+        {
+          Input_at_end();
+          File_Basis file;
+          file.Open(mode, cut, "tester", 77, 0);
+        },
+        ::testing::ExitedWithCode(2),
+        Stderr_is("* <templateV02> #  function : " + std::to_string(mode) + " file : " + cut +
+                  " cannot open  tester : 77\n"))
+        << mode;
+  }
+  EXPECT_EQ(Read(Path("cut.txt")), "x");
 }
 
 // The warning log is written by its static destructor after the fatal exit; the

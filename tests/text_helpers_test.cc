@@ -104,6 +104,9 @@ TEST(Is_file_exist, TellsWhetherTheFileCanBeOpenedForReading) {
   EXPECT_EQ(Is_file_exist(dir + "/missing.dat"), 2);
   EXPECT_EQ(Is_file_exist(""), 2);
   EXPECT_EQ(Is_file_exist(dir), 2);  // a directory is no file
+  // A NUL byte would end the name at the system: the name is no file, even
+  // though the part before it is one.
+  EXPECT_EQ(Is_file_exist(dir + "/present.dat" + std::string(1, '\0') + "x"), 2);
 }
 
 }  // namespace
