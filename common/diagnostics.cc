@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/progress_line.h"
 
 namespace {
 
@@ -13,6 +15,24 @@ namespace {
 struct Console_set_up {
   Console_set_up() { Set_up_console_streams(); }
 } console_set_up;
+
+// A diagnostic can start on any thread (the comparisons of a block run on
+// several). The first thread to start one keeps standard error and the end of
+// the process to itself: it never lets go, and any other thread that starts a
+// diagnostic waits here until the process has ended. Recursive, because one
+// diagnostic may be written in two parts.
+std::recursive_mutex& Diagnostic_mutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
+// Before the first item: the diagnostic's thread owns standard error, a
+// progress line is blanked, and progress traces written so far come first.
+void Begin_diagnostic() {
+  Diagnostic_mutex().lock();
+  Erase_progress_line();
+  std::cout.flush();
+}
 
 }  // namespace
 
@@ -24,13 +44,12 @@ void Pause() {
 }
 
 Fatal::Fatal(const char* unit, int line) {
-  // Progress traces written so far come before the diagnostic.
-  std::cout.flush();
+  Begin_diagnostic();
   std::cerr << "* <" << unit << "> " << line << ' ';
 }
 
 Fatal Fatal::Raw() {
-  std::cout.flush();
+  Begin_diagnostic();
   return Fatal();
 }
 

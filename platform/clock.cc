@@ -5,6 +5,10 @@
 
 #include <ctime>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 // Room for any "%c"-like text; strftime reports 0 when the text does not fit.
@@ -34,6 +38,16 @@ std::string With_c_locale_date_time(const char* format) {
 }  // namespace
 
 std::time_t Now_seconds() { return std::time(nullptr); }
+
+long long Steady_milliseconds() {
+#ifdef _WIN32
+  return static_cast<long long>(GetTickCount64());
+#else
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+#endif
+}
 
 std::string Local_date_time_text(const char* format) {
   return Local_date_time_text(format, Now_seconds());

@@ -1,0 +1,67 @@
+// Pair_pool: worker threads for the character-level comparisons of the record
+// pairs of a result body.
+//
+// The record lines are written in file order, but the pairs that differ are
+// independent of each other, so their comparisons can run at the same time.
+// The record-line writer submits each such pair as a job and waits for a job
+// before it writes that pair's line. Workers are started as jobs arrive, one
+// whenever no worker is idle, up to the pool's size less one: the submitting
+// thread is the last, running queued jobs while it waits. A pool of one thread has no workers:
+// Submit runs the job at once on the calling thread, in exactly the order of a single-threaded run.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class Pair_pool {
+ public:
+  // One unit of work. A job is reused: Submit makes it pending again.
+  class Job {
+   public:
+    virtual ~Job() = default;
+    // True once the job's last Run has returned.
+    bool Done() const { return done_.load(std::memory_order_acquire); }
+
+   protected:
+    virtual void Run() = 0;
+
+   private:
+    friend class Pair_pool;
+    std::atomic<bool> done_{true};
+  };
+
+  // `threads` below 1 counts as 1.
+  explicit Pair_pool(int threads);
+  // Runs the jobs still queued, then ends the workers.
+  ~Pair_pool();
+  Pair_pool(const Pair_pool&) = delete;
+  Pair_pool& operator=(const Pair_pool&) = delete;
+
+  int Threads() const { return threads_; }
+  // Runs `job` on a worker, or here when the pool has no worker. The job must
+  // stay alive and untouched until it is done.
+  void Submit(Job& job);
+  // Returns once `job` is done; runs queued jobs meanwhile.
+  void Wait(const Job& job);
+
+ private:
+  void Work();
+  // Runs the first queued job; the lock is held on entry and on return.
+  void Run_front_locked(std::unique_lock<std::mutex>& lock);
+  // Under the lock: a new worker when every worker is busy and there is room.
+  // False when the system refuses a thread and there is no worker at all.
+  bool Grow_locked();
+
+  const int threads_;
+  std::mutex mutex_;
+  std::condition_variable queued_;    // a job is queued, or the pool is ending
+  std::condition_variable finished_;  // a job is done
+  std::deque<Job*> queue_;
+  int idle_ = 0;
+  bool ending_ = false;
+  std::vector<std::thread> workers_;
+};
