@@ -17,6 +17,7 @@
 #include "common/file_basis.h"
 #include "common/text_helpers.h"
 #include "common/warning.h"
+#include "compare/block_progress.h"
 #include "compare/compare_sub.h"
 #include "compare/record_loader.h"
 #include "compare/same_bytes.h"
@@ -462,6 +463,21 @@ int Compare_ranges(Compare_Sub& s, const std::string& base, int number, bool kno
   return code;
 }
 
+// Makes the block's progress line known to the record-line writer while the
+// block runs.
+class Progress_shown {
+ public:
+  Progress_shown(Compare_Sub& s, Block_progress& progress) : s_(s) {
+    s_.p_block_progress = &progress;
+  }
+  ~Progress_shown() { s_.p_block_progress = nullptr; }
+  Progress_shown(const Progress_shown&) = delete;
+  Progress_shown& operator=(const Progress_shown&) = delete;
+
+ private:
+  Compare_Sub& s_;
+};
+
 }  // namespace
 
 int Compare_Sub::Compare(const std::string& base, int& counter) {
@@ -475,6 +491,8 @@ int Compare_Sub::Compare(const std::string& base, int& counter) {
   }
 
   Comparison_work work(*this);
+  Block_progress progress(number);
+  const Progress_shown progress_shown(*this, progress);
   time_start = Now_seconds();
   cnt_file_old = Get_cnt_record(name_file_old);
   cnt_file_new = Get_cnt_record(name_file_new);

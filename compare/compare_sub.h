@@ -24,6 +24,8 @@
 #include "containers/t_array.h"
 #include "containers/t_list.h"
 
+class Block_progress;
+
 class Compare_Sub final : public Node_Basis {
  public:
   Compare_Sub();
@@ -58,6 +60,18 @@ class Compare_Sub final : public Node_Basis {
                           int& unmatch_cnt_new, std::string& match_byte_old,
                           std::string& match_byte_new, std::string& unmatch_old,
                           std::string& unmatch_new);
+  // The same with the running lists given: the unmatched ranges go to
+  // `running_old` and `running_new` (none when null) instead of the block's
+  // lists. It reads the block's options and the given texts and lists only,
+  // so comparisons of different pairs may run at the same time on different
+  // threads, as long as no trace point of the comparison is active.
+  int Compare_Record_Char(const std::string& old_text, const std::string& new_text,
+                          T_List_Save<Int_Pair>* key_old, T_List_Save<Int_Pair>* key_new,
+                          std::string& match_old, std::string& match_new, int& unmatch_cnt_old,
+                          int& unmatch_cnt_new, std::string& match_byte_old,
+                          std::string& match_byte_new, std::string& unmatch_old,
+                          std::string& unmatch_new, Unmatch_tally* running_old,
+                          Unmatch_tally* running_new);
   void Set_Match_List(const int32_t* index0, int count, T_List_Save<Int_Pair>& list);
   void Merge_Pair_List(T_List_Save<Int_Pair>& in, T_List_Save<Int_Pair>& out);
   void Byte_To_Char_Range(int& pos, int& len, int& passed, int& scan, const std::string& text);
@@ -127,6 +141,7 @@ class Compare_Sub final : public Node_Basis {
   T_Array_Virtual<Wk_Record>* p_Wk_Record_tbl_new_y_key_virtual = nullptr;
   T_Array<Wk_Record>* p_Wk_Record_tbl_compare_old_x = nullptr;  // not owning
   T_Array<Wk_Record>* p_Wk_Record_tbl_compare_new_y = nullptr;  // not owning
+  Block_progress* p_block_progress = nullptr;  // not owning: the block's progress line
 
   T_List_Save<Range_Old_New_Compare> list_range;
   T_Compare<Wk_Record, Int_Node> aligner;

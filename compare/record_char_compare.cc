@@ -86,7 +86,11 @@ std::unique_ptr<Char_window> New_window(Char_table& table, const Int_Pair& range
 std::unique_ptr<Pair_list> Key_ranges(Pair_list* keys, const char* name, int length) {
   if (keys == nullptr) return nullptr;
   std::unique_ptr<Pair_list> clipped = New_pair_list(name);
-  for (Int_Pair* r = keys->Get_first(); r != nullptr; r = keys->Get_next()) {
+  // A walk over the nodes, not the list's cursor: the list is only read, so
+  // comparisons on other threads may read lists at the same time.
+  const auto* tail = keys->Get_tail_node();
+  for (const auto* node = keys->Get_head_node()->p_next; node != tail; node = node->p_next) {
+    const Int_Pair* r = node->p_element;
     const int begin = std::clamp(r->Get_pos0(), 0, length);
     const long long end =
         std::clamp<long long>(static_cast<long long>(r->Get_pos0()) + r->Get_len(), begin, length);
@@ -146,6 +150,19 @@ int Compare_Sub::Compare_Record_Char(const std::string& old_text, const std::str
                                      int& unmatch_cnt_old, int& unmatch_cnt_new,
                                      std::string& match_byte_old, std::string& match_byte_new,
                                      std::string& unmatch_old, std::string& unmatch_new) {
+  return Compare_Record_Char(old_text, new_text, key_old, key_new, match_old, match_new,
+                             unmatch_cnt_old, unmatch_cnt_new, match_byte_old, match_byte_new,
+                             unmatch_old, unmatch_new, p_Int_Pair_list_unmatch_old_x,
+                             p_Int_Pair_list_unmatch_new_y);
+}
+
+int Compare_Sub::Compare_Record_Char(const std::string& old_text, const std::string& new_text,
+                                     T_List_Save<Int_Pair>* key_old, T_List_Save<Int_Pair>* key_new,
+                                     std::string& match_old, std::string& match_new,
+                                     int& unmatch_cnt_old, int& unmatch_cnt_new,
+                                     std::string& match_byte_old, std::string& match_byte_new,
+                                     std::string& unmatch_old, std::string& unmatch_new,
+                                     Unmatch_tally* running_old, Unmatch_tally* running_new) {
   match_byte_old.clear();
   match_byte_new.clear();
   unmatch_old.clear();
@@ -246,9 +263,9 @@ int Compare_Sub::Compare_Record_Char(const std::string& old_text, const std::str
     unmatch_cnt = Count_chars(text, multi) - matched_cnt;
   };
   finish_side(*matched_old, keys_old.get(), old_text, match_old, match_byte_old, unmatch_old,
-              unmatch_cnt_old, p_Int_Pair_list_unmatch_old_x);
+              unmatch_cnt_old, running_old);
   finish_side(*matched_new, keys_new.get(), new_text, match_new, match_byte_new, unmatch_new,
-              unmatch_cnt_new, p_Int_Pair_list_unmatch_new_y);
+              unmatch_cnt_new, running_new);
   return result;
 }
 

@@ -7,13 +7,21 @@
 // and unmatched parts from the character-level comparison.
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/debug_trace.h"
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
+#include "compare/block_progress.h"
 #include "compare/compare_sub.h"
+#include "compare/pair_pool.h"
 #include "compare/record_line_writer.h"
+#include "compare/unmatch_tally.h"
+#include "platform/thread_count.h"
 
 namespace {
 
@@ -66,6 +74,190 @@ class Line_writer {
   Wk_Record copy_new_;
 };
 
+// The character-level comparison of one aligned pair that differs, as a job
+// of the pair pool: its inputs, the eight items of its record line, and the
+// unmatched ranges it found, which the writer merges into the block's running
+// lists when it writes the line.
+class Pair_comparison final : public Pair_pool::Job {
+ public:
+  explicit Pair_comparison(Compare_Sub& s) : s_(s) {}
+
+  // Sets the pair; the previous one must be done and written.
+  void Set(int i, int j, const Wk_Record* o, const Wk_Record* w, T_List_Save<Int_Pair>* keys_old,
+           T_List_Save<Int_Pair>* keys_new) {
+    i_ = i;
+    j_ = j;
+    o_ = o;
+    w_ = w;
+    // A positional pair has no key fields: it gets empty key lists of its
+    // own (never filled, so they serve every pair of this job).
+    const bool positional = s_.sw_kind_compare_file == kSw_simple_compare;
+    keys_old_ = positional ? &no_keys_old_ : keys_old;
+    keys_new_ = positional ? &no_keys_new_ : keys_new;
+  }
+
+  int i_ = 0, j_ = 0;
+  const Wk_Record* o_ = nullptr;
+  const Wk_Record* w_ = nullptr;
+  std::string match_old, match_new, match_byte_old, match_byte_new, unmatch_old, unmatch_new;
+  int unmatch_cnt_old = 0, unmatch_cnt_new = 0;
+  Unmatch_tally found_old, found_new;
+
+ protected:
+  void Run() override {
+    match_old.clear();
+    match_new.clear();
+    unmatch_cnt_old = 0;
+    unmatch_cnt_new = 0;
+    found_old.Clear();
+    found_new.Clear();
+    s_.Compare_Record_Char(o_->data_record, w_->data_record, keys_old_, keys_new_, match_old,
+                           match_new, unmatch_cnt_old, unmatch_cnt_new, match_byte_old,
+                           match_byte_new, unmatch_old, unmatch_new, &found_old, &found_new);
+  }
+
+ private:
+  Compare_Sub& s_;
+  T_List_Save<Int_Pair>* keys_old_ = nullptr;
+  T_List_Save<Int_Pair>* keys_new_ = nullptr;
+  T_List_Save<Int_Pair> no_keys_old_{" "}, no_keys_new_{" "};
+};
+
+// The record lines of a body in file order, while the comparisons of the
+// pairs that differ run on the pair pool. Each line is queued; a queued line
+// is written as soon as every line before it is written and, for a differing
+// pair, its comparison is done. The work in flight is bounded: a window of
+// comparisons (a few per thread) and of queued lines, beyond which the walk
+// waits for the oldest. With one thread every comparison runs when it is
+// queued, so each line is written at once, in a single-threaded run's order.
+class Body_lines {
+ public:
+  Body_lines(Compare_Sub& s, File_Basis& file, T_Array<Wk_Record>& old_array,
+             T_Array<Wk_Record>& new_array, int threads)
+      : s_(s),
+        file_(file),
+        old_(old_array),
+        new_(new_array),
+        begin_old_(old_array.Get_index1_begin()),
+        begin_new_(new_array.Get_index1_begin()),
+        pool_(threads) {
+    const int window = threads == 1 ? 1 : kJobs_per_thread * threads;
+    for (int k = 0; k < window; ++k) jobs_.push_back(std::make_unique<Pair_comparison>(s));
+  }
+  // Every line is written before the pool ends.
+  ~Body_lines() { Finish(); }
+
+  void Old_only(int a) { Queue({Kind::old_only, a, 0, nullptr}); }
+  void New_only(int b) { Queue({Kind::new_only, 0, b, nullptr}); }
+  void Equal_pair(int i, int j) { Queue({Kind::equal, i, j, nullptr}); }
+  void Differing_pair(int i, int j, T_List_Save<Int_Pair>* keys_old,
+                      T_List_Save<Int_Pair>* keys_new) {
+    while (in_flight_ == static_cast<int>(jobs_.size())) Write_front(true);
+    Pair_comparison& job = *jobs_[next_job_];
+    next_job_ = (next_job_ + 1) % static_cast<int>(jobs_.size());
+    ++in_flight_;
+    job.Set(i, j, old_.Get_element(i), new_.Get_element(j), keys_old, keys_new);
+    pool_.Submit(job);
+    Queue({Kind::differs, i, j, &job});
+  }
+  // Writes every queued line.
+  void Finish() {
+    while (!queued_.empty()) Write_front(true);
+  }
+
+ private:
+  // Comparisons in flight per thread: enough that no thread waits for the
+  // writer, few enough that results of long records take little room.
+  static constexpr int kJobs_per_thread = 4;
+  // Lines queued behind an unfinished comparison before the walk waits.
+  static constexpr std::size_t kMax_queued = 4096;
+
+  enum class Kind { old_only, new_only, equal, differs };
+  struct Line {
+    Kind kind;
+    int i, j;
+    Pair_comparison* job;  // differs only
+  };
+
+  void Queue(const Line& line) {
+    queued_.push_back(line);
+    while (!queued_.empty() && Write_front(queued_.size() >= kMax_queued)) {
+    }
+  }
+
+  // Writes the first queued line if it can be written now, or after waiting
+  // for its comparison when `wait`; false when it was not written.
+  bool Write_front(bool wait) {
+    const Line line = queued_.front();
+    if (line.job != nullptr && !line.job->Done()) {
+      if (!wait) return false;
+      pool_.Wait(*line.job);
+    }
+    queued_.pop_front();
+    Write(line);
+    if (line.job != nullptr) --in_flight_;
+    return true;
+  }
+
+  void Write(const Line& line) {
+    const std::string& none = none_;
+    switch (line.kind) {
+      case Kind::old_only:
+        ++s_.cnt_unmatch_old;
+        writer_.Write(s_, kLine_old_only, old_.Get_element(line.i), nullptr, none, none,
+                      line.i + begin_old_, 0, 0, 0, file_, none, none, none, none);
+        return;
+      case Kind::new_only:
+        ++s_.cnt_unmatch_new;
+        writer_.Write(s_, kLine_new_only, nullptr, new_.Get_element(line.j), none, none, 0,
+                      line.j + begin_new_, 0, 0, file_, none, none, none, none);
+        return;
+      case Kind::equal:
+        ++s_.cnt_match_all;
+        writer_.Write(s_, kLine_equal, old_.Get_element(line.i), new_.Get_element(line.j), none,
+                      none, line.i + begin_old_, line.j + begin_new_, 0, 0, file_, none, none, none,
+                      none);
+        return;
+      case Kind::differs: {
+        const Pair_comparison& c = *line.job;
+        if (s_.p_Int_Pair_list_unmatch_old_x != nullptr)
+          s_.p_Int_Pair_list_unmatch_old_x->Tally_all(c.found_old);
+        if (s_.p_Int_Pair_list_unmatch_new_y != nullptr)
+          s_.p_Int_Pair_list_unmatch_new_y->Tally_all(c.found_new);
+        ++s_.cnt_match_key;
+        const bool positional = s_.sw_kind_compare_file == kSw_simple_compare;
+        writer_.Write(s_, positional ? kLine_differs_simple : kLine_differs_sed, c.o_, c.w_,
+                      c.match_old, c.match_new, line.i + begin_old_, line.j + begin_new_,
+                      c.unmatch_cnt_old, c.unmatch_cnt_new, file_, c.match_byte_old,
+                      c.match_byte_new, c.unmatch_old, c.unmatch_new);
+        return;
+      }
+    }
+  }
+
+  Compare_Sub& s_;
+  File_Basis& file_;
+  T_Array<Wk_Record>& old_;
+  T_Array<Wk_Record>& new_;
+  const int begin_old_;
+  const int begin_new_;
+  const std::string none_;
+  Line_writer writer_;
+  std::deque<Line> queued_;
+  std::vector<std::unique_ptr<Pair_comparison>> jobs_;
+  int next_job_ = 0;
+  int in_flight_ = 0;
+  // Last: it ends (and its workers stop) before the jobs it ran are freed.
+  Pair_pool pool_;
+};
+
+// The threads for the comparisons of a body: one while a trace point of the
+// comparison is active, so that its traces keep the order of the pairs.
+int Body_threads() {
+  if (Is_trace_point_active(6) || Is_trace_point_active(7)) return 1;
+  return Comparison_thread_count();
+}
+
 [[noreturn]] void Index_over_limit(int limit, int index) {
   (Fatal::Raw() << "  T_Array memory index over  limit ; limit_array : " << limit
                 << "\n                                     lk_2_index0 : " << index << "\n  "
@@ -105,64 +297,29 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
 
   const int count_old = old_array->Get_cnt_element();
   const int count_new = new_array->Get_cnt_element();
-  const int begin_old = old_array->Get_index1_begin();
-  const int begin_new = new_array->Get_index1_begin();
-  const std::string none;
-  Line_writer writer;
-  const auto old_only = [&](int a) {
-    ++cnt_unmatch_old;
-    writer.Write(*this, kLine_old_only, old_array->Get_element(a), nullptr, none, none,
-                 a + begin_old, 0, 0, 0, file, none, none, none, none);
-  };
-  const auto new_only = [&](int b) {
-    ++cnt_unmatch_new;
-    writer.Write(*this, kLine_new_only, nullptr, new_array->Get_element(b), none, none, 0,
-                 b + begin_new, 0, 0, file, none, none, none, none);
-  };
-
-  // A positional pair has no key fields: it gets empty key lists (never
-  // filled, so one pair of lists serves every pair).
-  const bool positional = sw_kind_compare_file == kSw_simple_compare;
-  T_List_Save<Int_Pair> no_keys_old(" "), no_keys_new(" ");
-  std::string match_old, match_new, match_byte_old, match_byte_new, unmatch_old, unmatch_new;
+  Body_lines lines(*this, file, *old_array, *new_array, Body_threads());
   int a = 0;
   int b = 0;
   for (int i = 0; i < count_old; ++i) {
     const int j = index0_old_to_new[i];
     if (j < 0) continue;
     if (j >= count_new) Index_over_limit(new_array->Get_limit_array(), j);
-    for (; a < i; ++a) old_only(a);
-    for (; b < j; ++b) new_only(b);
-    Wk_Record* o = old_array->Get_element(i);
-    Wk_Record* w = new_array->Get_element(j);
-    if (o->compare1(1, *w) == 2) {
-      ++cnt_match_all;
-      writer.Write(*this, kLine_equal, o, w, none, none, i + begin_old, j + begin_new, 0, 0, file,
-                   none, none, none, none);
+    for (; a < i; ++a) lines.Old_only(a);
+    for (; b < j; ++b) lines.New_only(b);
+    const bool differs = old_array->Get_element(i)->compare1(1, *new_array->Get_element(j)) != 2;
+    if (differs) {
+      lines.Differing_pair(i, j, lists_old == nullptr ? nullptr : lists_old + i,
+                           lists_new == nullptr ? nullptr : lists_new + j);
     } else {
-      T_List_Save<Int_Pair>* keys_old = lists_old == nullptr ? nullptr : lists_old + i;
-      T_List_Save<Int_Pair>* keys_new = lists_new == nullptr ? nullptr : lists_new + j;
-      if (positional) {
-        keys_old = &no_keys_old;
-        keys_new = &no_keys_new;
-      }
-      match_old.clear();
-      match_new.clear();
-      int unmatch_cnt_old = 0;
-      int unmatch_cnt_new = 0;
-      Compare_Record_Char(o->data_record, w->data_record, keys_old, keys_new, match_old, match_new,
-                          unmatch_cnt_old, unmatch_cnt_new, match_byte_old, match_byte_new,
-                          unmatch_old, unmatch_new);
-      ++cnt_match_key;
-      writer.Write(*this, positional ? kLine_differs_simple : kLine_differs_sed, o, w, match_old,
-                   match_new, i + begin_old, j + begin_new, unmatch_cnt_old, unmatch_cnt_new, file,
-                   match_byte_old, match_byte_new, unmatch_old, unmatch_new);
+      lines.Equal_pair(i, j);
     }
+    if (p_block_progress != nullptr) p_block_progress->Show(i + 1, count_old, differs);
     a = i + 1;
     b = std::max(b, j + 1);
   }
-  for (; a < count_old; ++a) old_only(a);
-  for (; b < count_new; ++b) new_only(b);
+  for (; a < count_old; ++a) lines.Old_only(a);
+  for (; b < count_new; ++b) lines.New_only(b);
+  lines.Finish();
 }
 
 void Compare_Sub::Put_Result22(int function, const char* code, const Wk_Record* o,

@@ -18,7 +18,7 @@ void Unmatch_tally::Rebuild_index() {
   indexed_cnt_ = Get_cnt();
 }
 
-void Unmatch_tally::Tally(const Int_Pair& range) {
+void Unmatch_tally::Tally(const Int_Pair& range, int32_t times) {
   if (indexed_cnt_ != Get_cnt()) Rebuild_index();
   const uint64_t key = Key_of(range);
   auto found = nodes_.find(key);
@@ -28,10 +28,19 @@ void Unmatch_tally::Tally(const Int_Pair& range) {
     found = nodes_.find(key);
   }
   if (found != nodes_.end()) {
-    ++found->second->tag;
+    found->second->tag += times;
     return;
   }
   Add_copy(range);
-  nodes_.emplace(key, Get_tail_node()->p_prev);
+  Node* added = Get_tail_node()->p_prev;
+  added->tag = times;
+  nodes_.emplace(key, added);
   indexed_cnt_ = Get_cnt();
+}
+
+void Unmatch_tally::Tally_all(const T_List<Int_Pair>& found) {
+  const Node* tail = found.Get_tail_node();
+  for (const Node* node = found.Get_head_node()->p_next; node != tail; node = node->p_next) {
+    Tally(*node->p_element, node->tag);
+  }
 }

@@ -22,7 +22,14 @@ class Unmatch_tally final : public T_List_Save<Int_Pair> {
   // Records `range`. A large file can record many distinct ranges, so the
   // lookup goes through an index of the list instead of a walk; the list
   // itself stays the only record of the counts.
-  void Tally(const Int_Pair& range);
+  void Tally(const Int_Pair& range) { Tally(range, 1); }
+  // Records `range` as found `times` times.
+  void Tally(const Int_Pair& range, int32_t times);
+  // Records every range of `found`, in its order, as often as its tag says:
+  // the same list results as when each range had been tallied here directly.
+  // The comparisons of record pairs that run on worker threads each tally into
+  // their own list, which the writer merges in the order of the pairs.
+  void Tally_all(const T_List<Int_Pair>& found);
 
  private:
   using Node = List_Node<Int_Pair>;
