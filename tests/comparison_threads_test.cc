@@ -2,8 +2,6 @@
 // result file, its counters and the running lists of unmatched ranges are the
 // same for every thread count, in the unit and in whole runs; a fatal
 // diagnostic from a worker stays one line with its exit code.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -26,10 +24,8 @@ const int kThread_counts[] = {1, 2, 8};
 // Sets VERGLA_THREADS for the scope.
 class Threads_set {
  public:
-  explicit Threads_set(int threads) {
-    setenv("VERGLA_THREADS", std::to_string(threads).c_str(), 1);
-  }
-  ~Threads_set() { unsetenv("VERGLA_THREADS"); }
+  explicit Threads_set(int threads) { Set_environment("VERGLA_THREADS", std::to_string(threads)); }
+  ~Threads_set() { Unset_environment("VERGLA_THREADS"); }
 };
 
 // Record texts from a small alphabet with Shift-JIS characters, so that pairs

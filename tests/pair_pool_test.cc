@@ -1,8 +1,5 @@
 #include "compare/pair_pool.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <memory>
 #include <set>
@@ -11,6 +8,7 @@
 
 #include "gtest/gtest.h"
 #include "platform/thread_count.h"
+#include "tests/host_support.h"
 
 namespace {
 
@@ -26,7 +24,7 @@ class Probe_job final : public Pair_pool::Job {
     const int now = ++running_;
     for (int seen = most_.load(); now > seen && !most_.compare_exchange_weak(seen, now);) {
     }
-    usleep(2000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ran_on = std::this_thread::get_id();
     ++runs;
     --running_;
@@ -98,11 +96,11 @@ TEST(Pair_pool, EndingRunsTheJobsStillQueued) {
 
 class Thread_count_test : public ::testing::Test {
  protected:
-  void TearDown() override { unsetenv("VERGLA_THREADS"); }
+  void TearDown() override { Unset_environment("VERGLA_THREADS"); }
 };
 
 TEST_F(Thread_count_test, EnvironmentSetsTheCountElseTheHardwareDoes) {
-  unsetenv("VERGLA_THREADS");
+  Unset_environment("VERGLA_THREADS");
   const int hardware = Comparison_thread_count();
   EXPECT_GE(hardware, 1);
   struct Case {
@@ -123,7 +121,7 @@ TEST_F(Thread_count_test, EnvironmentSetsTheCountElseTheHardwareDoes) {
       {"100000", kMax_threads},
   };
   for (const Case& c : cases) {
-    setenv("VERGLA_THREADS", c.setting, 1);
+    Set_environment("VERGLA_THREADS", c.setting);
     EXPECT_EQ(Comparison_thread_count(), c.expected == 0 ? hardware : c.expected) << c.setting;
   }
 }
