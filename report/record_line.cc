@@ -1,0 +1,99 @@
+#include "report/record_line.h"
+
+#include <array>
+
+namespace {
+
+bool Is_digits(std::string_view text) {
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+bool Read_code(std::string_view text, Line_code& code) {
+  if (text == "0") {
+    code = Line_code::new_only;
+  } else if (text == "10") {
+    code = Line_code::equal;
+  } else if (text == "11") {
+    code = Line_code::key_match;
+  } else if (text == "12") {
+    code = Line_code::positional;
+  } else if (text == "20") {
+    code = Line_code::old_only;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Reads decimal digits at `position` into `value`; false when there are none
+// or the number is implausibly long for a record position.
+bool Read_number(std::string_view text, std::size_t& position, std::size_t& value) {
+  const std::size_t start = position;
+  value = 0;
+  while (position < text.size() && text[position] >= '0' && text[position] <= '9') {
+    if (position - start >= 18) return false;
+    value = value * 10 + static_cast<std::size_t>(text[position] - '0');
+    ++position;
+  }
+  return position > start;
+}
+
+}  // namespace
+
+bool Parse_record_line(std::string_view line, Record_line& out) {
+  constexpr std::size_t kColumns = 17;
+  if (line.size() < kColumns + 1 || line.back() != ' ' || line[line.size() - 2] != '\t') {
+    return false;
+  }
+  std::array<std::string_view, kColumns> columns;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < kColumns; ++k) {
+    const std::size_t tab = line.find('\t', start);
+    if (tab == std::string_view::npos) return false;
+    columns[k] = line.substr(start, tab - start);
+    start = tab + 1;
+  }
+  if (start != line.size() - 1) return false;
+  if (!Read_code(columns[0], out.code)) return false;
+  for (const std::size_t k : {1, 2, 3, 5}) {
+    if (!Is_digits(columns[k])) return false;
+  }
+  out.new_unmatched_count = columns[1];
+  out.old_unmatched_count = columns[2];
+  out.new_number = columns[3];
+  out.new_data = columns[4];
+  out.old_number = columns[5];
+  out.old_data = columns[6];
+  out.new_matched = columns[7];
+  out.old_matched = columns[8];
+  out.new_upper_hex = columns[9];
+  out.new_lower_hex = columns[10];
+  out.old_upper_hex = columns[11];
+  out.old_lower_hex = columns[12];
+  out.new_matched_bytes = columns[13];
+  out.old_matched_bytes = columns[14];
+  out.new_unmatched = columns[15];
+  out.old_unmatched = columns[16];
+  return true;
+}
+
+bool Parse_unmatched_ranges(std::string_view text, std::vector<Byte_range>& out) {
+  std::size_t position = 0;
+  while (position < text.size()) {
+    std::size_t first = 0;
+    std::size_t length = 0;
+    if (text[position] != '{') return false;
+    ++position;
+    if (!Read_number(text, position, first) || first == 0) return false;
+    if (position >= text.size() || text[position] != '-') return false;
+    ++position;
+    if (!Read_number(text, position, length)) return false;
+    if (position >= text.size() || text[position] != '}') return false;
+    ++position;
+    out.push_back({first - 1, length});
+  }
+  return true;
+}

@@ -1,0 +1,170 @@
+#include "report/result_header.h"
+
+#include "report/sjis_trim.h"
+
+namespace {
+
+// The labels of the header lines, as the comparison writes them.
+constexpr std::string_view kFirst = "==========================   回目 ";
+constexpr std::string_view kNew = " --- 新ﾌｧｨﾙ名           : ";
+constexpr std::string_view kOld = " --- 旧ﾌｧｲﾙ名           : ";
+constexpr std::string_view kCount = " ﾚｺｰﾄﾞ件数  : ";
+constexpr std::string_view kBinary = " --- Binary Record Size : ";
+constexpr std::string_view kKey_match = "    Key単位　ﾏｯﾁ件数　  : ";
+constexpr std::string_view kRecord_match = " ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 : ";
+constexpr std::string_view kNew_unmatch = "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   : ";
+constexpr std::string_view kOld_unmatch = " 旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  : ";
+constexpr std::string_view kNew_list = "    新ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ : ";
+constexpr std::string_view kOld_list = "    旧ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ : ";
+constexpr std::string_view kSeconds = "    処理時間            : ";
+constexpr std::string_view kNew_range = "         --- 範囲指定　: ";
+constexpr std::string_view kOld_range = "                       : ";
+constexpr std::string_view kKey = "         --- Key指定";
+constexpr std::string_view kColumn_heads = "識別\t";
+
+bool Starts_with(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool Is_rule(std::string_view line) {
+  return line.size() == 90 && line.find_first_not_of('=') == std::string_view::npos;
+}
+
+bool Read_verdict(std::string_view text, Verdict& verdict) {
+  const std::string_view word = Trim_blanks(text);
+  if (word == "全部一致") {
+    verdict = Verdict::all_match;
+  } else if (word == "不一致") {
+    verdict = Verdict::differ;
+  } else if (word == "パラメータ　エラー") {
+    verdict = Verdict::parameter_error;
+  } else if (word == "*****") {
+    verdict = Verdict::ranges;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Line 1: the number and the verdict after the label.
+bool Read_first_line(std::string_view rest, Result_header& out) {
+  std::size_t position = 0;
+  while (position < rest.size() && rest[position] == ' ') ++position;
+  const std::size_t digits = position;
+  out.number = 0;
+  while (position < rest.size() && rest[position] >= '0' && rest[position] <= '9') {
+    if (position - digits >= 9) return false;
+    out.number = out.number * 10 + (rest[position] - '0');
+    ++position;
+  }
+  if (position == digits) return false;
+  return Read_verdict(rest.substr(position), out.verdict);
+}
+
+// Lines 4 and 5: the file name, the record count and the window count.
+bool Read_file_line(std::string_view rest, std::string& name, std::string& count,
+                    std::string& window) {
+  const std::string marker = " " + std::string(kCount) + " ";
+  const std::size_t at = rest.rfind(marker);
+  if (at == std::string_view::npos) return false;
+  name = Trim_blanks(rest.substr(0, at));
+  std::string_view tail = rest.substr(at + marker.size());
+  const std::size_t space = tail.find(' ');
+  count = tail.substr(0, space);
+  const std::size_t open = tail.find('(');
+  const std::size_t close = tail.find(')');
+  window.clear();
+  if (open != std::string_view::npos && close != std::string_view::npos && open < close) {
+    window = Trim_blanks(tail.substr(open + 1, close - open - 1));
+  }
+  return true;
+}
+
+// Lines 7 and 8: two values on either side of the second label.
+bool Read_two_values(std::string_view rest, std::string_view middle, std::string& first,
+                     std::string& second) {
+  const std::string marker = " " + std::string(middle) + " ";
+  const std::size_t at = rest.find(marker);
+  if (at == std::string_view::npos) return false;
+  first = Trim_blanks(rest.substr(0, at));
+  second = Trim_blanks(rest.substr(at + marker.size()));
+  return true;
+}
+
+// An option line: label up to its colon, value after it.
+std::pair<std::string, std::string> Read_option(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return {std::string(Trim_blanks(line)), ""};
+  return {std::string(Trim_blanks(line.substr(0, colon))),
+          std::string(Trim_blanks(line.substr(colon + 1)))};
+}
+
+bool Fail(std::string& error, std::size_t index, const char* what) {
+  error = "line " + std::to_string(index + 1) + ": " + what;
+  return false;
+}
+
+}  // namespace
+
+bool Parse_result_header(const std::vector<std::string_view>& lines, std::size_t first,
+                         bool summary_entry, Result_header& out, std::size_t& next,
+                         std::string& error) {
+  out = Result_header{};
+  if (first >= lines.size() || !Starts_with(lines[first], kFirst) ||
+      !Read_first_line(lines[first].substr(kFirst.size()), out)) {
+    return Fail(error, first, "not the first line of a result header");
+  }
+  if (first + 2 >= lines.size()) return Fail(error, first, "the header ends early");
+  out.date = Trim_blanks(lines[first + 2]);
+  bool in_key = false;
+  bool file_lines = false;
+  for (std::size_t k = first + 3; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    const bool end = summary_entry ? Is_rule(line)
+                                   : (line == " " && k + 1 < lines.size() &&
+                                      Starts_with(lines[k + 1], kColumn_heads));
+    if (end) {
+      if (!file_lines) return Fail(error, k, "the header has no file lines");
+      next = summary_entry ? k + 1 : k;
+      return true;
+    }
+    if (in_key || Starts_with(line, kKey)) {
+      in_key = true;
+      out.key_lines.emplace_back(line);
+    } else if (Starts_with(line, kNew)) {
+      if (!Read_file_line(line.substr(kNew.size()), out.new_name, out.new_count, out.new_window)) {
+        return Fail(error, k, "a file line without a record count");
+      }
+      file_lines = true;
+    } else if (Starts_with(line, kOld)) {
+      if (!Read_file_line(line.substr(kOld.size()), out.old_name, out.old_count, out.old_window)) {
+        return Fail(error, k, "a file line without a record count");
+      }
+    } else if (Starts_with(line, kBinary)) {
+      out.binary_size = Trim_blanks(line.substr(kBinary.size()));
+    } else if (Starts_with(line, kKey_match)) {
+      if (!Read_two_values(line.substr(kKey_match.size()), kRecord_match, out.key_match_count,
+                           out.record_match_count)) {
+        return Fail(error, k, "a count line without its second count");
+      }
+    } else if (Starts_with(line, kNew_unmatch)) {
+      if (!Read_two_values(line.substr(kNew_unmatch.size()), kOld_unmatch, out.new_unmatch_count,
+                           out.old_unmatch_count)) {
+        return Fail(error, k, "a count line without its second count");
+      }
+    } else if (Starts_with(line, kNew_list)) {
+      out.new_unmatch_list = Trim_blanks(line.substr(kNew_list.size()));
+    } else if (Starts_with(line, kOld_list)) {
+      out.old_unmatch_list = Trim_blanks(line.substr(kOld_list.size()));
+    } else if (Starts_with(line, kSeconds)) {
+      out.seconds = Trim_blanks(line.substr(kSeconds.size()));
+    } else if (Starts_with(line, kNew_range)) {
+      out.new_range = Trim_blanks(line.substr(kNew_range.size()));
+    } else if (Starts_with(line, kOld_range)) {
+      out.old_range = Trim_blanks(line.substr(kOld_range.size()));
+    } else {
+      out.options.push_back(Read_option(line));
+    }
+  }
+  return Fail(error, lines.size() - 1, "the header does not end");
+}
