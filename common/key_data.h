@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,29 @@ class Key_Data final : public Node_Basis {
   std::string Separator_text() const;
   // The description of entry i that closes a key extraction warning group.
   void Put_entry_description(int line, int i) const;
+
+  // The steps of Set_key_from_string after the kinds that need no fields.
+  // Key_fields holds where each key field of a record starts and how long it
+  // is; `record_no` and `label` name the record in warnings.
+  struct Key_fields;
+  void Place_behind_separators(const std::string& text, const std::vector<int32_t>& separators,
+                               Key_fields& fields, int record_no, const std::string& label) const;
+  void Resolve_open_lengths(const std::string& text, const std::vector<int32_t>& separators,
+                            Key_fields& fields) const;
+  std::string Cut_fields(const std::string& text, Key_fields& fields, int record_no,
+                         const std::string& label) const;
+  void Note_positions(const Key_fields& fields, T_List_Save<Int_Pair>& positions,
+                      std::string& key) const;
+  // One warning group about key field i of a record: `lines` (message and
+  // value each), then the record's text, its number and side, and the
+  // description of entry i.
+  struct Warning_item {
+    const char* message;
+    std::string value;
+  };
+  void Put_field_warning(int line, std::initializer_list<Warning_item> lines,
+                         const std::string& text, int record_no, const std::string& label,
+                         int i) const;
 
   std::string kind_sep_pos;
   int32_t len[kTable_slots];

@@ -95,6 +95,110 @@ void Key_Data::Put_entry_description(int line, int i) const {
   }
 }
 
+// Field i starts at start[i] and is length[i] bytes long; a length of -1
+// leaves it out. 64 bits: positions from the key lines may be as large as
+// int32 allows.
+struct Key_Data::Key_fields {
+  int64_t start[kLimit_pos_len_table];
+  int64_t length[kLimit_pos_len_table];
+};
+
+void Key_Data::Put_field_warning(int line, std::initializer_list<Warning_item> lines,
+                                 const std::string& text, int record_no, const std::string& label,
+                                 int i) const {
+  for (const Warning_item& item : lines) {
+    warning_log.Put_Warning(1, kUnit_common, line, item.message, item.value, kNo_value);
+  }
+  warning_log.Put_Warning(1, kUnit_common, line, kData_label, text, kNo_value);
+  warning_log.Put_Warning_Int(1, kUnit_common, line, kRecord_label, record_no, label);
+  Put_entry_description(line, i);
+}
+
+// A SEP field's position counts from the byte behind its separator; a field
+// behind a separator the record does not have is left out.
+void Key_Data::Place_behind_separators(const std::string& text,
+                                       const std::vector<int32_t>& separators, Key_fields& fields,
+                                       int record_no, const std::string& label) const {
+  const int64_t cnt_separators = static_cast<int64_t>(separators.size());
+  for (int i = 0; i < cnt_pos_len; ++i) {
+    if (pos_sep[i] <= 0) continue;
+    if (pos_sep[i] < cnt_separators) {
+      fields.start[i] += separators[pos_sep[i]] + 1;
+      continue;
+    }
+    fields.length[i] = -1;
+    Put_field_warning(__LINE__, {{" 存在しないセパレータ位置番号指定　エラー　      ", kNo_value}},
+                      text, record_no, label, i);
+  }
+}
+
+// Open lengths: a POS field runs to the end of the record, any other field to
+// the next separator behind its own, or to the end of the record.
+void Key_Data::Resolve_open_lengths(const std::string& text, const std::vector<int32_t>& separators,
+                                    Key_fields& fields) const {
+  const int64_t n = static_cast<int64_t>(text.size());
+  for (int i = 0; i < cnt_pos_len; ++i) {
+    if (fields.length[i] != 0) continue;
+    const int64_t next = int64_t{pos_sep[i]} + 1;
+    if (kind_sep_pos != kKind_pos && next >= 0 && next < static_cast<int64_t>(separators.size())) {
+      fields.length[i] = separators[next] - fields.start[i];
+    } else {
+      fields.length[i] = n - fields.start[i];
+    }
+  }
+}
+
+// The key: the fields side by side. A field that starts beyond the record is
+// left out, one that runs past its end is shortened; both are reported.
+std::string Key_Data::Cut_fields(const std::string& text, Key_fields& fields, int record_no,
+                                 const std::string& label) const {
+  const int64_t n = static_cast<int64_t>(text.size());
+  std::string key;
+  for (int i = 0; i < cnt_pos_len; ++i) {
+    int64_t& start = fields.start[i];
+    int64_t& length = fields.length[i];
+    if (length <= 0) continue;
+    if (start >= n) {
+      length = -1;
+      Put_field_warning(__LINE__,
+                        {{" Key 位置エラー 指定データSkip                   ", kNo_value},
+                         {kStart_label, std::to_string(start)}},
+                        text, record_no, label, i);
+      continue;
+    }
+    if (start + length > n) {
+      const int64_t given = length;
+      length = n - start;
+      Put_field_warning(
+          __LINE__,
+          {{" Key 位置 + 長さ > データ長さエラー みなした長さ ", std::to_string(length)},
+           {kStart_label, std::to_string(start)},
+           {"                                 　         長さ ", std::to_string(given)}},
+          text, record_no, label, i);
+    }
+    key.append(text, static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+  }
+  return key;
+}
+
+// The (position, length) pair of every field that was cut; open SEP fields
+// add their computed length to the key, so that the same bytes cut at
+// different places give different keys.
+void Key_Data::Note_positions(const Key_fields& fields, T_List_Save<Int_Pair>& positions,
+                              std::string& key) const {
+  const bool by_separator = kind_sep_pos == kKind_sep;
+  Int_Pair pair;
+  for (int i = 0; i < cnt_pos_len; ++i) {
+    if (fields.length[i] > 0) {
+      // Both fit: the field lies inside the record.
+      pair.Set_pos0(static_cast<int32_t>(fields.start[i]));
+      pair.Set_len(static_cast<int32_t>(fields.length[i]));
+      positions.Add_copy(pair);
+    }
+    if (by_separator && len[i] == 0) key.append(1, ' ').append(std::to_string(fields.length[i]));
+  }
+}
+
 int Key_Data::Set_key_from_string(int function, const Wk_Record& source, Wk_Record& destination,
                                   T_List_Save<Int_Pair>* positions, int record_no,
                                   const std::string& label) {
@@ -113,97 +217,20 @@ int Key_Data::Set_key_from_string(int function, const Wk_Record& source, Wk_Reco
     return 1;
   }
 
-  // Field i: start[i] and length[i] in bytes; a length of -1 leaves it out.
-  // 64 bits: positions from the key lines may be as large as int32 allows.
-  const int64_t n = static_cast<int64_t>(text.size());
-  int64_t start[kLimit_pos_len_table];
-  int64_t length[kLimit_pos_len_table];
+  Key_fields fields;
   for (int i = 0; i < cnt_pos_len; ++i) {
-    start[i] = pos_col[i] == kNot_given ? 0 : pos_col[i] - 1;
-    length[i] = len[i];
+    fields.start[i] = pos_col[i] == kNot_given ? 0 : pos_col[i] - 1;
+    fields.length[i] = len[i];
   }
-
-  const bool by_separator = kind_sep_pos == kKind_sep;
   std::vector<int32_t> separators;
-  if (by_separator) {
+  if (kind_sep_pos == kKind_sep) {
     separators = Separator_positions(text, id_separate);
-    const int64_t cnt_separators = static_cast<int64_t>(separators.size());
-    for (int i = 0; i < cnt_pos_len; ++i) {
-      if (pos_sep[i] <= 0) continue;
-      if (pos_sep[i] < cnt_separators) {
-        start[i] += separators[pos_sep[i]] + 1;
-        continue;
-      }
-      length[i] = -1;
-      warning_log.Put_Warning(1, kUnit_common, __LINE__,
-                              " 存在しないセパレータ位置番号指定　エラー　      ", kNo_value,
-                              kNo_value);
-      warning_log.Put_Warning(1, kUnit_common, __LINE__, kData_label, text, kNo_value);
-      warning_log.Put_Warning_Int(1, kUnit_common, __LINE__, kRecord_label, record_no, label);
-      Put_entry_description(__LINE__, i);
-    }
+    Place_behind_separators(text, separators, fields, record_no, label);
     if (Is_trace_point_active(8)) Trace_separators(__LINE__, separators);
   }
-
-  // Open lengths: a POS field runs to the end of the record, any other field
-  // to the next separator behind its own, or to the end of the record.
-  for (int i = 0; i < cnt_pos_len; ++i) {
-    if (length[i] != 0) continue;
-    const int64_t next = int64_t{pos_sep[i]} + 1;
-    if (kind_sep_pos != kKind_pos && next >= 0 && next < static_cast<int64_t>(separators.size())) {
-      length[i] = separators[next] - start[i];
-    } else {
-      length[i] = n - start[i];
-    }
-  }
-
-  std::string key;
-  for (int i = 0; i < cnt_pos_len; ++i) {
-    if (length[i] <= 0) continue;
-    if (start[i] >= n) {
-      length[i] = -1;
-      warning_log.Put_Warning(1, kUnit_common, __LINE__,
-                              " Key 位置エラー 指定データSkip                   ", kNo_value,
-                              kNo_value);
-      warning_log.Put_Warning(1, kUnit_common, __LINE__, kStart_label, std::to_string(start[i]),
-                              kNo_value);
-      warning_log.Put_Warning(1, kUnit_common, __LINE__, kData_label, text, kNo_value);
-      warning_log.Put_Warning_Int(1, kUnit_common, __LINE__, kRecord_label, record_no, label);
-      Put_entry_description(__LINE__, i);
-      continue;
-    }
-    if (start[i] + length[i] > n) {
-      const int64_t given = length[i];
-      length[i] = n - start[i];
-      warning_log.Put_Warning(1, kUnit_common, __LINE__,
-                              " Key 位置 + 長さ > データ長さエラー みなした長さ ",
-                              std::to_string(length[i]), kNo_value);
-      warning_log.Put_Warning(1, kUnit_common, __LINE__, kStart_label, std::to_string(start[i]),
-                              kNo_value);
-      warning_log.Put_Warning(1, kUnit_common, __LINE__,
-                              "                                 　         長さ ",
-                              std::to_string(given), kNo_value);
-      warning_log.Put_Warning(1, kUnit_common, __LINE__, kData_label, text, kNo_value);
-      warning_log.Put_Warning_Int(1, kUnit_common, __LINE__, kRecord_label, record_no, label);
-      Put_entry_description(__LINE__, i);
-    }
-    key.append(text, static_cast<std::size_t>(start[i]), static_cast<std::size_t>(length[i]));
-  }
-
-  if (positions != nullptr) {
-    Int_Pair pair;
-    for (int i = 0; i < cnt_pos_len; ++i) {
-      if (length[i] > 0) {
-        // Both fit: the field lies inside the record.
-        pair.Set_pos0(static_cast<int32_t>(start[i]));
-        pair.Set_len(static_cast<int32_t>(length[i]));
-        positions->Add_copy(pair);
-      }
-      // Open SEP fields carry their computed length, so that the same bytes
-      // cut at different places give different keys.
-      if (by_separator && len[i] == 0) key.append(1, ' ').append(std::to_string(length[i]));
-    }
-  }
+  Resolve_open_lengths(text, separators, fields);
+  std::string key = Cut_fields(text, fields, record_no, label);
+  if (positions != nullptr) Note_positions(fields, *positions, key);
   destination.data_record = std::move(key);
   return 1;
 }
