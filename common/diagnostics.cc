@@ -34,7 +34,27 @@ void Begin_diagnostic() {
   std::cout.flush();
 }
 
+Fatal_exit_hook fatal_exit_hook = nullptr;
+
+// Ends a diagnostic begun with Begin_diagnostic. The process ends holding the
+// lock; a hook that takes the end over gets standard error back first, since
+// the process goes on.
+[[noreturn]] void End_diagnostic(int code) {
+  if (fatal_exit_hook != nullptr) {
+    Diagnostic_mutex().unlock();
+    fatal_exit_hook(code);
+  }
+  std::exit(code);
+}
+
 }  // namespace
+
+void Set_fatal_exit_hook(Fatal_exit_hook hook) { fatal_exit_hook = hook; }
+
+void Exit_process(int code) {
+  if (fatal_exit_hook != nullptr) fatal_exit_hook(code);
+  std::exit(code);
+}
 
 void Pause() {
   std::cerr << " 何かkey-inして　enter-keyを押してください : ";
@@ -81,12 +101,12 @@ Fatal& Fatal::operator<<(const void* pointer) {
 void Fatal::Pause_exit(int code) {
   std::cerr << '\n';
   Pause();
-  std::exit(code);
+  End_diagnostic(code);
 }
 
 void Fatal::Exit(int code) {
   std::cerr << '\n';
-  std::exit(code);
+  End_diagnostic(code);
 }
 
 void Memory_failure(const char* unit, int line, std::size_t size) {

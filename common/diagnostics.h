@@ -61,6 +61,17 @@ class Fatal {
   Fatal() = default;
 };
 
+// How a fatal end leaves. The tool ends the process; a harness that must live
+// through fatal paths (the fuzz targets) installs a hook that never returns to
+// its caller: it throws or jumps back into the harness. The hook receives the
+// exit code. The tool itself never installs one.
+using Fatal_exit_hook = void (*)(int code);
+// Every later fatal end calls `hook`; null restores ending the process.
+void Set_fatal_exit_hook(Fatal_exit_hook hook);
+// Calls the installed hook, if any; otherwise (or should the hook return) ends
+// the process with `code`. Every fatal end of the system goes through here.
+[[noreturn]] void Exit_process(int code);
+
 // "  memory get error  ; size : " and the size, pause, exit code 2.
 [[noreturn]] void Memory_failure(const char* unit, int line, std::size_t size);
 

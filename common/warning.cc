@@ -109,6 +109,13 @@ void Warning::Discard_lines() {
   heading.clear();
 }
 
+void Warning::Reset() {
+  Discard_lines();
+  file.Close();
+  name_file.clear();
+  sw_written = 2;
+}
+
 void Warning::Add_line(const std::string& text) {
   Wk_Record line;
   line.data_record = text;

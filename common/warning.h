@@ -37,6 +37,11 @@ class Warning {
   std::vector<std::string> Line_texts();
   // Forgets every collected line and the pending heading (for tests).
   void Discard_lines();
+  // Back to the state after construction, writing nothing: the lines and the
+  // heading forgotten, the warning file closed and its name forgotten (the
+  // record file keeps its counters, as any reopened record file does). For a
+  // harness that runs many inputs in one process; the tool never calls it.
+  void Reset();
 
  private:
   void Add_line(const std::string& text);

@@ -1,6 +1,5 @@
 #include "compare/compare_main.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <new>
 
@@ -23,7 +22,7 @@ const char* const kDefault_output_base = "CompareResult";
 [[noreturn]] void Debug_info_error(const std::string& word) {
   std::cout << "  DEBUG_INFO error : not < and > and =" << word << '\n';
   std::cout.flush();
-  std::exit(kExit_debug_info);
+  Exit_process(kExit_debug_info);
 }
 
 }  // namespace

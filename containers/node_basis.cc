@@ -1,6 +1,5 @@
 #include "containers/node_basis.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <ostream>
 #include <string_view>
@@ -58,7 +57,7 @@ int Node_Basis::Get_info(int) {
 
 int Node_Basis::Set_from_record(int, int, File_Basis&, void*, int, int, int, const std::string&) {
   Class_notice("Set_from_record");
-  std::exit(kExit_fatal);
+  Exit_process(kExit_fatal);
 }
 
 void Node_Basis::Linkx() { Class_notice("Linkx"); }

@@ -1,10 +1,14 @@
 #include "common/diagnostics.h"
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "gtest/gtest.h"
 #include "tests/fatal_output.h"
@@ -98,6 +102,66 @@ TEST(Fatal, ExitRunsStaticDestructors) {
       ::testing::ExitedWithCode(2),
       ::testing::Matcher<const std::string&>("* <common1v02> 3  x\n" + kPrompt +
                                              "written at end\n"));
+}
+
+// A harness can take over every fatal end: the diagnostic and the pause are
+// written as before, then the hook gets the exit code instead of the process
+// ending. Without a hook (or after it is removed) the process ends.
+struct Fatal_end {
+  int code;
+};
+[[noreturn]] void Throw_fatal_end(int code) { throw Fatal_end{code}; }
+
+TEST(Fatal_exit_hook, TakesOverEveryFatalEnd) {
+  struct Case {
+    const char* what;
+    void (*end)();
+    int code;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"pause exit", [] { (Fatal(kUnit_compare, 5) << " x").Pause_exit(); }, 2,
+       "* <compare> 5  x\n" + kPrompt},
+      {"exit", [] { (Fatal(kUnit_array, 6) << " y").Exit(kExit_structure); }, -1,
+       "* <temparray2> 6  y\n"},
+      {"memory", [] { Memory_failure(kUnit_template, 7, 8); }, 2,
+       "* <templateV02> 7   memory get error  ; size : 8\n" + kPrompt},
+      {"plain", [] { Exit_process(kExit_debug_info); }, 99, ""},
+  };
+  std::istringstream no_input;
+  std::streambuf* saved = std::cin.rdbuf(no_input.rdbuf());
+  Set_fatal_exit_hook(Throw_fatal_end);
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    int code = 0;
+    try {
+      c.end();
+    } catch (const Fatal_end& end) {
+      code = end.code;
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error) << c.what;
+    EXPECT_EQ(code, c.code) << c.what;
+    std::cin.clear();
+  }
+  // A hooked end gives standard error back: a diagnostic on another thread
+  // starts at once instead of waiting for the end of the process.
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  ::testing::internal::CaptureStderr();
+  std::thread([done] {
+    try {
+      (Fatal(kUnit_compare, 9) << " z").Exit(kExit_fatal);
+    } catch (const Fatal_end&) {
+      *done = true;
+    }
+  }).detach();
+  for (int wait = 0; wait < 1000 && !*done; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(*done);
+  if (*done) EXPECT_EQ(::testing::internal::GetCapturedStderr(), "* <compare> 9  z\n");
+  Set_fatal_exit_hook(nullptr);
+  std::cin.rdbuf(saved);
+  EXPECT_EXIT(Exit_process(kExit_debug_info), ::testing::ExitedWithCode(99), "");
 }
 
 // The pause reads exactly one word; the rest of the input stays unread.

@@ -133,6 +133,29 @@ TEST(Warning_line, LevelTwoClosesAGroupAndHeadingsPrecedeTheNextLine) {
   log.Discard_lines();
 }
 
+TEST_F(Warning_files, ResetForgetsLinesHeadingAndFileAndWritesNothing) {
+  const std::string first = dir + "first.txt";
+  const std::string second = dir + "second.txt";
+  testing::internal::CaptureStdout();
+  {
+    Warning log;
+    log.Set_Warning_File(1, first);
+    log.Set_Heading("heading");
+    log.Put_Warning(1, "u", 1, "m", kNo_value, kNo_value);
+    log.Set_Heading("pending heading");
+    log.Reset();
+    EXPECT_EQ(log.Line_texts(), Strings{});
+    // The same record file opens again, so a next run can name its own file.
+    log.Set_Warning_File(1, second);
+    log.Put_Warning(1, "u", 2, "n", kNo_value, kNo_value);
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Read_file(first), "");
+  EXPECT_EQ(Read_file(second),
+            kList_head + "u                  2  n" + std::string(49, ' ') + "\n");
+  EXPECT_EQ(Opened(), second + "\n");
+}
+
 TEST(Warning_fatal, UnknownLevelOrKind) {
   EXPECT_EXIT(
       {
