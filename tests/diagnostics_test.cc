@@ -1,7 +1,8 @@
 #include "common/diagnostics.h"
 
+#include <unistd.h>
+
 #include <atomic>
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <iostream>
@@ -155,10 +156,12 @@ TEST(Fatal_exit_hook, TakesOverEveryFatalEnd) {
     }
   }).detach();
   for (int wait = 0; wait < 1000 && !*done; ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    usleep(10000);
   }
   EXPECT_TRUE(*done);
-  if (*done) EXPECT_EQ(::testing::internal::GetCapturedStderr(), "* <compare> 9  z\n");
+  if (*done) {
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "* <compare> 9  z\n");
+  }
   Set_fatal_exit_hook(nullptr);
   std::cin.rdbuf(saved);
   EXPECT_EXIT(Exit_process(kExit_debug_info), ::testing::ExitedWithCode(99), "");
