@@ -68,4 +68,5 @@ uint32_t Text_hash(const std::string& text) {
 void Text_hash_tables::Finish() {
   Release(old_side);
   Release(new_side);
+  reduction.Finish();
 }

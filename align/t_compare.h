@@ -26,6 +26,7 @@
 
 #include "align/depth_lease.h"
 #include "align/sed_alignment.h"
+#include "align/sed_reduction.h"
 #include "common/diagnostics.h"
 #include "containers/t_array.h"
 #include "platform/lead_byte.h"
@@ -79,6 +80,7 @@ struct Text_hash_tables {
 
   std::vector<uint32_t> old_side;
   std::vector<uint32_t> new_side;
+  Sed_reduction reduction;
 };
 
 template <class T, class Int_Node_T>
@@ -254,7 +256,9 @@ class T_Compare {
   // Function 1 is byte equality of the element's text for records and
   // characters, so a hash of each text decides most comparisons with one
   // integer compare; equal hashes are confirmed on the texts, which keeps the
-  // answer exactly compare1's.
+  // answer exactly compare1's. Elements whose code occurs nowhere on the other
+  // side are discarded first (Sed_reduction explains why the result stays the
+  // same).
   // False, without aligning, when a slot is empty (arrays are dense in
   // practice; compare1 then decides).
   static bool Exact_sed(const typename T_Array<T>::Slot* old_items, int32_t n,
@@ -266,8 +270,21 @@ class T_Compare {
         !Fill_hashes(new_items, m, hashes.new_side)) {
       return false;
     }
-    const Hashed_equal equal{hashes.old_side.data(), hashes.new_side.data(), old_items, new_items};
-    *outcome = Sed_align(n, m, equal, table, last_pass);
+    Sed_reduction& reduction = hashes.reduction;
+    reduction.Build(hashes.old_side.data(), n, hashes.new_side.data(), m);
+    if (reduction.Keeps_all()) {
+      const Hashed_equal equal{hashes.old_side.data(), hashes.new_side.data(), old_items,
+                               new_items};
+      *outcome = Sed_align(n, m, equal, table, last_pass);
+    } else {
+      const Kept_equal equal{reduction.Old_codes(),
+                             reduction.New_codes(),
+                             reduction.Old_positions(),
+                             reduction.New_positions(),
+                             old_items,
+                             new_items};
+      *outcome = reduction.Align(equal, table, last_pass);
+    }
     return true;
   }
 
@@ -282,6 +299,22 @@ class T_Compare {
               Exact_text(*old_items[x].p_element) == Exact_text(*new_items[y].p_element));
     }
     // Equal codes: true whenever operator() is, without reading the texts.
+    bool Likely(int32_t x, int32_t y) const { return old_hash[x] == new_hash[y]; }
+  };
+
+  // Hashed_equal on the positions that a reduction kept.
+  struct Kept_equal {
+    const uint32_t* old_hash;
+    const uint32_t* new_hash;
+    const int32_t* old_position;
+    const int32_t* new_position;
+    const typename T_Array<T>::Slot* old_items;
+    const typename T_Array<T>::Slot* new_items;
+    bool operator()(int32_t x, int32_t y) const {
+      return old_hash[x] == new_hash[y] && (old_hash[x] < kText_code_exact ||
+                                            Exact_text(*old_items[old_position[x]].p_element) ==
+                                                Exact_text(*new_items[new_position[y]].p_element));
+    }
     bool Likely(int32_t x, int32_t y) const { return old_hash[x] == new_hash[y]; }
   };
 

@@ -272,12 +272,13 @@ Wk_Char* Element_with_text(const std::string& text) {
   return character;
 }
 
-// Random sequences drawn from `pool`, aligned as T (hashed exact comparison)
-// and as Plain_line (compare1 only): same results, tables and counts.
+// Random sequences drawn from `pool`, aligned as T (hashed exact comparison,
+// which discards elements without an equal) and as Plain_line (compare1
+// only): same results, tables and counts.
 template <class T>
 void Expect_hashing_agrees(const std::vector<std::string>& pool) {
   std::mt19937 random(5);
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 600; ++round) {
     const int n = 1 + random() % 30;
     const int m = 1 + random() % 30;
     T_Array_Save<T> old_elements(n, "old");
@@ -297,11 +298,21 @@ void Expect_hashing_agrees(const std::vector<std::string>& pool) {
     int32_t *hashed, *plain;
     hashed_aligner.Get_index_table(n, hashed);
     line_aligner.Get_index_table(n, plain);
+    // Entries the alignment leaves alone keep what they held.
+    for (int i = 0; i < n; ++i) hashed[i] = plain[i] = random() % 2 == 0 ? -1 : -2;
+    // Some rounds bound the edits, up to a few either side of what is needed.
+    const int bound = round % 3 == 0 ? static_cast<int>(random() % 60) : -1;
     int32_t hashed_pairs, plain_pairs;
-    EXPECT_EQ(line_aligner.Compare_Array_Bounded(kSw_sed_compare, 1, &old_lines, &new_lines, plain,
-                                                 1, 0, -1, &plain_pairs),
+    const int plain_result = line_aligner.Compare_Array_Bounded(
+        kSw_sed_compare, 1, &old_lines, &new_lines, plain, 1, 0, bound, &plain_pairs);
+    EXPECT_EQ(plain_result,
               hashed_aligner.Compare_Array_Bounded(kSw_sed_compare, 1, &old_elements, &new_elements,
-                                                   hashed, 1, 0, -1, &hashed_pairs));
+                                                   hashed, 1, 0, bound, &hashed_pairs));
+    if (plain_result == kCompare_over_bound) {
+      hashed_aligner.Free_index_table(hashed);
+      line_aligner.Free_index_table(plain);
+      continue;
+    }
     EXPECT_EQ(plain_pairs, hashed_pairs);
     EXPECT_EQ(std::vector<int32_t>(plain, plain + n), std::vector<int32_t>(hashed, hashed + n));
     hashed_aligner.Free_index_table(hashed);

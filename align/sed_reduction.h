@@ -1,0 +1,110 @@
+// Sed_reduction: the exact reduction of an alignment under an equality that
+// is equality of texts. Old elements whose code occurs nowhere among the new
+// codes, and new elements whose code occurs nowhere among the old ones, have
+// no equal element on the other side: they are discarded before the search,
+// and the index table of what is left is mapped back.
+//
+// T_Compare applies it to the exact alignments (function 1) of records and of
+// characters, where equal texts have equal codes. It does not apply to an
+// equality that is no equivalence of codes, such as the tolerant record
+// comparison: a record there may match one whose text differs.
+//
+// Why the result stays the greedy search's, ties included. Take an old element
+// u at position c that equals no new element. No match lies in column c of the
+// edit graph, so every path crosses it by one deletion; a point (x, y) with
+// x > c is reachable with d edits exactly when (x - 1, y) is reachable with
+// d - 1 edits in the graph without u, and the points with x <= c are reachable
+// alike in both graphs. A reach value of the search is the furthest point of
+// its diagonal reachable with the pass's edits, so the values at or left of
+// column c are the same in both searches, and a value right of it reappears
+// one column to the left, one diagonal lower and one pass earlier. A visit
+// chooses by comparing the reach of its two neighbours. With both neighbours
+// on one side of column c, the search without u makes the same comparison on
+// the corresponding diagonals, ties included. With one on each side, the one
+// right of the column wins in both searches, since it lies further and no tie
+// is possible between values on different sides: the crossing deletion
+// (reach c on k - 1 giving c + 1 on k) is chosen where the run of the visit
+// without u continues through the same matches. The visits thus correspond
+// with the same choices and the same runs, and the trace back follows the
+// same path less the deletion of u. A new element that equals no old element
+// is a row crossed by an insertion: the same holds with rows for columns.
+// Discarding the elements one after another discards them all. The aligned
+// pairs are those of the full search; the edits are fewer by the number of
+// discarded elements, which is how a pass bound carries over. The differential
+// tests check all of this against the literal search on large random suites
+// built to hold many such elements.
+//
+// Only elements whose code is absent are discarded; an element that shares
+// its code with an unequal one (a collision of long texts) is kept, which the
+// argument allows: it holds for any set of elements without an equal.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "align/sed_alignment.h"
+
+class Sed_reduction {
+ public:
+  // Sets up the reduction of n old elements with codes old_codes against m
+  // new elements with codes new_codes.
+  void Build(const uint32_t* old_codes, int32_t n, const uint32_t* new_codes, int32_t m);
+
+  // True when no element was discarded: the full alignment is then as cheap.
+  bool Keeps_all() const { return kept_old_n_ == n_ && kept_new_n_ == m_; }
+
+  // Positions and codes of the kept elements, in order.
+  int32_t Kept_old() const { return kept_old_n_; }
+  int32_t Kept_new() const { return kept_new_n_; }
+  const int32_t* Old_positions() const { return old_positions_.data(); }
+  const int32_t* New_positions() const { return new_positions_.data(); }
+  const uint32_t* Old_codes() const { return old_codes_.data(); }
+  const uint32_t* New_codes() const { return new_codes_.data(); }
+
+  // Aligns the kept elements with equal(x, y) on kept positions and writes
+  // the aligned pairs into old_to_new (n entries, positions of the full
+  // sequences); other entries are left as they are. The result is the full
+  // alignment's: the same completion and pairs, and its edit count, with
+  // last_pass bounding the edits of the full alignment.
+  template <class Equal>
+  Sed_result Align(const Equal& equal, int32_t* old_to_new, int64_t last_pass,
+                   const Sed_tuning& tuning = Sed_tuning()) {
+    const int64_t discarded = (int64_t{n_} - kept_old_n_) + (int64_t{m_} - kept_new_n_);
+    Sed_result result;
+    if (last_pass >= 0 && last_pass < discarded) return result;
+    const int64_t kept_last = last_pass < 0 ? kSed_unbounded : last_pass - discarded;
+    if (kept_old_n_ == 0 || kept_new_n_ == 0) {
+      // Nothing can match: the full search's path is all edits.
+      const int64_t rest = int64_t{kept_old_n_} + kept_new_n_;
+      if (kept_last >= 0 && kept_last < rest) return result;
+      result.completed = true;
+      result.edits = discarded + rest;
+      return result;
+    }
+    Start_table();
+    result = Sed_align(kept_old_n_, kept_new_n_, equal, table_.data(), kept_last, tuning);
+    if (!result.completed) return result;
+    result.edits += discarded;
+    for (int32_t i = 0; i < kept_old_n_; ++i) {
+      if (table_[i] >= 0) old_to_new[old_positions_[i]] = new_positions_[table_[i]];
+    }
+    return result;
+  }
+
+  // Gives back the memory of a large alignment (see Depth_lease).
+  void Finish();
+
+ private:
+  void Start_table();
+
+  int32_t n_ = 0;
+  int32_t m_ = 0;
+  int32_t kept_old_n_ = 0;
+  int32_t kept_new_n_ = 0;
+  std::vector<int32_t> old_positions_;
+  std::vector<int32_t> new_positions_;
+  std::vector<uint32_t> old_codes_;
+  std::vector<uint32_t> new_codes_;
+  std::vector<int32_t> table_;
+  std::vector<uint32_t> set_;  // open addressing; 0 marks a free slot
+};
