@@ -23,11 +23,32 @@ inline void Open_definition_file(File_Basis& file, int file_kind, const std::str
   file.Open(mode, name, unit, line, size_record);
 }
 
-// Ends the process unless `code` is one of the three answers of Set_from_record.
-inline void Check_record_answer(int code) {
+// Ends the process (unit `unit`) unless `code` is one of the three answers of
+// Set_from_record.
+inline void Check_record_answer(int code, const char* unit) {
   if (code == kRecord_complete || code == kRecord_taken || code == kRecord_discard) return;
-  (Fatal(kUnit_template, __LINE__) << "  Set_from_record return code error  ; return cd : " << code)
+  (Fatal(unit, __LINE__) << "  Set_from_record return code error  ; return cd : " << code)
       .Pause_exit(kExit_fatal);
+}
+
+// The loop of every reader that fills a container from a file: each record of
+// the open `file` goes to the work element with function code `function` and
+// its number (from 1); an answer of 1 (complete) hands the work element to
+// `store`, and every answer but 2 (taken) resets it. Any other answer is fatal
+// for `unit`. Returns the number of records.
+template <class T, class Store>
+int Read_into_work(File_Basis& file, T& work, int function, void* owner, int x, int y, int z,
+                   const char* unit, Store store) {
+  std::string record;
+  int record_no = 0;
+  while (file.Get_record(record) != 1) {
+    ++record_no;
+    const int answer = work.Set_from_record(function, record_no, file, owner, x, y, z, record);
+    Check_record_answer(answer, unit);
+    if (answer == kRecord_complete) store(work);
+    if (answer != kRecord_taken) work.Reset_for_reuse();
+  }
+  return record_no;
 }
 
 template <class T>
@@ -40,8 +61,8 @@ void Read_Definition(T& object, int file_kind, int function, const std::string& 
   for (;;) {
     ++record_no;
     if (file.Get_record(record) == 1) break;
-    Check_record_answer(
-        object.Set_from_record(function, record_no, file, nullptr, 0, 0, 0, record));
+    Check_record_answer(object.Set_from_record(function, record_no, file, nullptr, 0, 0, 0, record),
+                        kUnit_template);
   }
   object.Set_from_record(kFunction_end, record_no, file, nullptr, 0, 0, 0, record);
   file.Close();
@@ -54,19 +75,13 @@ void Read_Definition_List(T_List_Save<T>& list, int file_kind, int function,
   File_Basis file;
   Open_definition_file(file, file_kind, name, unit, line, size_record);
   T work;
-  std::string record;
-  int record_no = 0;
-  for (;;) {
-    ++record_no;
-    if (file.Get_record(record) == 1) break;
-    const int answer = work.Set_from_record(function, record_no, file, &list, x, y, z, record);
-    Check_record_answer(answer);
-    if (answer == kRecord_complete) list.Add_copy(work);
-    if (answer != kRecord_taken) work.Reset_for_reuse();
-  }
-  if (work.Set_from_record(kFunction_end, record_no + 1, file, &list, x, y, z, record) ==
+  const auto store = [&list](T& complete) { list.Add_copy(complete); };
+  const int cnt_record =
+      Read_into_work(file, work, function, &list, x, y, z, kUnit_template, store);
+  // The end call counts one more than the records and the end of input.
+  if (work.Set_from_record(kFunction_end, cnt_record + 2, file, &list, x, y, z, std::string()) ==
       kRecord_complete) {
-    list.Add_copy(work);
+    store(work);
   }
   file.Close();
 }

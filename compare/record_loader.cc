@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "common/definition_reader.h"
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
 
@@ -23,32 +24,11 @@ template <class Store>
 void Read_records(int function, int record_code, const std::string& name, int size_record,
                   void* owner, Store store) {
   File_Basis file;
-  const int mode =
-      function >= 1 && function <= 1000 ? File_Basis::kIn_text : File_Basis::kIn_binary;
-  file.Open(mode, name, kUnit_compare, __LINE__, size_record);
+  Open_definition_file(file, function, name, kUnit_compare, __LINE__, size_record);
   Wk_Record work;
-  std::string text;
-  int number = 0;
-  while (file.Get_record(text) != 1) {
-    ++number;
-    const int code = work.Set_from_record(record_code, number, file, owner, 0, 0, 0, text);
-    switch (code) {
-      case kRecord_complete:
-        store(work);
-        work.Reset_for_reuse();
-        break;
-      case kRecord_taken:
-        break;
-      case kRecord_discard:
-        work.Reset_for_reuse();
-        break;
-      default:
-        (Fatal(kUnit_compare, __LINE__)
-         << "  Set_from_record return code error  ; return cd : " << code)
-            .Pause_exit(kExit_fatal);
-    }
-  }
-  if (work.Set_from_record(kFunction_end, number + 1, file, owner, 0, 0, 0, text) ==
+  const int cnt_record =
+      Read_into_work(file, work, record_code, owner, 0, 0, 0, kUnit_compare, store);
+  if (work.Set_from_record(kFunction_end, cnt_record + 1, file, owner, 0, 0, 0, std::string()) ==
       kRecord_complete) {
     store(work);
   }
