@@ -268,20 +268,6 @@ int64_t File_Basis::Count_line_ends() {
   return count;
 }
 
-std::size_t File_Basis::Read_bytes(char* dest, std::size_t size) {
-  if (!Is_open_for_input_mode()) Not_input_failure(__LINE__);
-  std::size_t copied = std::min(size, buffer_end - buffer_pos);
-  if (copied > 0) std::memcpy(dest, buffer.get() + buffer_pos, copied);
-  buffer_pos += copied;
-  if (copied < size && input.is_open()) {
-    const std::streamsize got =
-        input.rdbuf()->sgetn(dest + copied, static_cast<std::streamsize>(size - copied));
-    if (got > 0) copied += static_cast<std::size_t>(got);
-  }
-  if (copied == 0 && size > 0) input_eof = true;
-  return copied;
-}
-
 void File_Basis::Set_reread() { sw_reread = 1; }
 
 std::ostream& File_Basis::Sink() {

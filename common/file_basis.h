@@ -71,11 +71,6 @@ class File_Basis {
   // Get_record yields.
   int64_t Count_line_ends();
 
-  // Copies up to `size` bytes of the open input as they stand into `dest`: no
-  // record ends, no counting. Returns 0 at end of input, and then the input is
-  // at its end. Reading a file not open for input is fatal, as for Get_record.
-  std::size_t Read_bytes(char* dest, std::size_t size);
-
   int Get_cnt_in() const { return cnt_in; }
   int Get_cnt_out() const { return cnt_out; }
   char Get_char_separate(int which) const;

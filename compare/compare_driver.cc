@@ -23,6 +23,7 @@
 #include "compare/same_bytes.h"
 #include "platform/clock.h"
 #include "platform/host_file_name.h"
+#include "platform/text_file_append.h"
 
 namespace {
 
@@ -116,16 +117,6 @@ std::unique_ptr<Unmatch_tally> New_unmatch_list() {
         .Pause_exit(kExit_fatal);
   }
   return list;
-}
-
-// Appends the whole of the input of `from` to `to` as the bytes stand.
-void Copy_bytes(File_Basis& from, File_Basis& to) {
-  std::unique_ptr<char[]> buffer(new char[kFile_chunk_size]);
-  for (;;) {
-    const std::size_t got = from.Read_bytes(buffer.get(), kFile_chunk_size);
-    if (got == 0) return;
-    to.Write_bytes(std::string_view(buffer.get(), got));
-  }
 }
 
 // A body goes to a new file: a large file emptied in place is written out by
@@ -374,7 +365,9 @@ int Write_body(Compare_Sub& s, File_Basis& body, int32_t* table, bool known_equa
   return first_code;
 }
 
-// The result file of a range: the header, then the body as its bytes stand.
+// The result file of a range: the header, then the body's lines. The body is
+// opened as a record file for its open and close traces; the system copies its
+// text behind the header once the header is on disk.
 void Write_result_file(Compare_Sub& s, const std::string& result_name, const std::string& body_name,
                        int number, Range_Old_New_Compare* range) {
   File_Basis body;
@@ -382,7 +375,8 @@ void Write_result_file(Compare_Sub& s, const std::string& result_name, const std
   File_Basis result;
   Open_output(result, result_name, __LINE__);
   s.Print1(3, result, number, nullptr, range, 0, 0);
-  Copy_bytes(body, result);
+  result.Get_stream_raw().flush();
+  Append_text_file(Host_name_to_read(body_name), Host_name_to_write(result_name));
   body.Close();
   result.Close();
   Append_to_pass(result_name);

@@ -45,7 +45,7 @@ std::vector<std::string> Split_lines(const std::string& text) {
 
 // The lines of a result file after the legend that closes its header.
 std::vector<std::string> Body_lines(const std::string& path) {
-  const std::vector<std::string> lines = Split_lines(Read_file(path));
+  const std::vector<std::string> lines = Split_lines(Read_text_file(path));
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] == kLegend) return {lines.begin() + static_cast<long>(i) + 1, lines.end()};
   }
@@ -120,11 +120,11 @@ class Driver_test : public ::testing::Test {
   int Run() { return block.Compare(base, counter); }
   std::string Pass_text() {
     pass.Close();
-    return Read_file(dir + "/Pass.dat");
+    return Read_text_file(dir + "/Pass.dat");
   }
   std::string Debug_text() {
     debug.Close();
-    return Read_file(dir + "/Debug.dat");
+    return Read_text_file(dir + "/Debug.dat");
   }
   void Expect_working_members_cleared() {
     EXPECT_EQ(block.p_Wk_Record_tbl_old_x, nullptr);
@@ -181,7 +181,7 @@ TEST_F(Driver_test, IdenticalFilesGiveTheSameOutputsWhetherTheirRecordsAreKeptOr
     EXPECT_EQ(Run(), 2);
     const std::string console = ::testing::internal::GetCapturedStdout();
     // The date line and the processing time are the only lines that may differ.
-    std::vector<std::string> lines = Split_lines(Read_file(result));
+    std::vector<std::string> lines = Split_lines(Read_text_file(result));
     lines.erase(lines.begin() + 2);
     result_text.clear();
     for (const std::string& line : lines) {
@@ -232,7 +232,10 @@ TEST_F(Driver_test, TheBodyFileIsMadeAnewForEveryRange) {
   EXPECT_EQ(Read_file(dir + "/kept.txt"), "earlier body");
   const std::string body = Read_file(base + "tempfile.dat");
   EXPECT_NE(body.find("10\t\t\t1\tP\t1\tP\t"), std::string::npos) << body;
-  EXPECT_NE(Read_file(base + "1.dat").find(body), std::string::npos);
+  const std::string result = Read_file(base + "1.dat");
+  EXPECT_NE(result.find(body), std::string::npos);
+  // Header and body lines alike end once, the platform's way.
+  EXPECT_TRUE(Ends_each_line_once(result)) << result;
 }
 
 TEST_F(Driver_test, PositionalComparisonPairsRecordsByPosition) {
@@ -257,7 +260,7 @@ TEST_F(Driver_test, ABlockInErrorGetsAHeaderOnlyResultAndReadsNoFile) {
   EXPECT_EQ(Run(), 5);
   const std::string console = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(console.find("missing.txt"), std::string::npos) << console;
-  const std::string result = Read_file(base + "1.dat");
+  const std::string result = Read_text_file(base + "1.dat");
   EXPECT_NE(result.find(" パラメータ　エラー "), std::string::npos);
   EXPECT_TRUE(result.ends_with(kLegend + "\n")) << result;
   EXPECT_EQ(block.cnt_file_old, 0);
@@ -303,7 +306,7 @@ TEST_F(Driver_test, ARangeBeyondTheFilesGivesAHeaderOnlyResult) {
   EXPECT_EQ(Run(), 5);
   EXPECT_EQ(block.sw_error, 1);
   EXPECT_EQ(block.cnt_file_old, 2);
-  const std::string result = Read_file(base + "1.dat");
+  const std::string result = Read_text_file(base + "1.dat");
   EXPECT_TRUE(result.ends_with(kLegend + "\n")) << result;
   const std::vector<std::string> warnings = warning_log.Line_texts();
   ASSERT_FALSE(warnings.empty());

@@ -91,8 +91,7 @@ TEST_F(CompareMainTest, PrintsTheThreeNamesAsLabelTabValue) {
     out.Open(File_Basis::kOut_text, name, "test", __LINE__, 0);
     main.Print1(9999, out);
   }
-  std::ifstream in(name, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = Read_text_file(name);
   std::remove(name.c_str());
   EXPECT_EQ(text,
             " --- name_file_output    : \tR\n --- name_file_compare   : \t \n"

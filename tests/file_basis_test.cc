@@ -209,22 +209,6 @@ TEST_F(File_Basis_test, ReadingAfterCloseFindsNothingReadAhead) {
   ::testing::internal::GetCapturedStdout();
 }
 
-TEST_F(File_Basis_test, ReadBytesTakesWhatFollowsAsItStands) {
-  File_Basis file;
-  ::testing::internal::CaptureStdout();
-  file.Open(File_Basis::kIn_text, Write("t.txt", "head\r\nrest\r\n\0"), "tester", 1, 0);
-  std::string text;
-  ASSERT_EQ(file.Get_record(text), 2);
-  char area[64];
-  std::string rest;
-  for (std::size_t got; (got = file.Read_bytes(area, 3)) > 0;) rest.append(area, got);
-  EXPECT_EQ(rest, "\nrest\r\n");
-  EXPECT_EQ(file.Get_record(text), 1);
-  EXPECT_EQ(file.Get_cnt_in(), 1);
-  file.Close();
-  ::testing::internal::GetCapturedStdout();
-}
-
 TEST_F(File_Basis_test, OpenAndCloseTraces) {
   struct Case {
     int mode;

@@ -60,6 +60,17 @@ inline const std::string kText_line_end = "\r\n";
 inline const std::string kText_line_end = "\n";
 #endif
 
+// True when every LF of `bytes` ends its line exactly as the platform's text
+// files do: after one CR on Windows, after no CR on POSIX.
+inline bool Ends_each_line_once(const std::string& bytes) {
+  for (std::size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1)) {
+    const bool after_cr = i >= 1 && bytes[i - 1] == '\r';
+    const bool after_two = i >= 2 && after_cr && bytes[i - 2] == '\r';
+    if (after_cr != (kText_line_end.size() == 2) || after_two) return false;
+  }
+  return true;
+}
+
 inline void Set_environment(const char* name, const std::string& value) {
 #ifdef _WIN32
   _putenv_s(name, value.c_str());

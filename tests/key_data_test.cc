@@ -439,7 +439,7 @@ class Key_data_print : public ::testing::Test {
     file.Open(File_Basis::kOut_text, path, "test", __LINE__, 0);
     data.Print1(1, file);
     file.Close();
-    return Read_file(path);
+    return Read_text_file(path);
   }
   void Feed(Key_Data& data, const std::string& line) {
     File_Basis console;

@@ -321,7 +321,7 @@ class Key_extraction_trace : public Key_extraction {
   }
   std::string Trace_text() {
     file.Close();
-    return Read_file(path);
+    return Read_text_file(path);
   }
 
   std::string path;

@@ -350,7 +350,7 @@ class Trace_points : public Record_char_compare {
   }
   std::string Trace() {
     debug.Close();
-    return Read_file(path);
+    return Read_text_file(path);
   }
 
   std::string path;

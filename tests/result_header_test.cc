@@ -61,7 +61,7 @@ class Result_header : public ::testing::Test {
   // checking that it is a date between two spaces.
   std::string Written() {
     file.Close();
-    std::string text = Read_file(path);
+    std::string text = Read_text_file(path);
     std::size_t begin = 0;
     for (int k = 0; k < 2; ++k) begin = text.find('\n', begin) + 1;
     const std::size_t end = text.find('\n', begin);

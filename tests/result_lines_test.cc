@@ -48,7 +48,7 @@ class Result_lines : public ::testing::Test {
 
   std::string Body() {
     file.Close();
-    return Read_file(path);
+    return Read_text_file(path);
   }
 
   // Writes the record lines of `old_texts` against `new_texts` aligned by `index`.

@@ -259,7 +259,7 @@ class T_Array_print : public ::testing::Test {
     file.Open(File_Basis::kOut_text, path, "test", __LINE__, 0);
     array.Print1(1, kind, file, &marker, group, group_size);
     file.Close();
-    return Read_file(path);
+    return Read_text_file(path);
   }
   int marker = 0;
 };

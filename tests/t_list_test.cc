@@ -256,7 +256,7 @@ class T_List_print : public ::testing::Test {
     list.Print1(type, function, file, p, c);
     console = ::testing::internal::GetCapturedStdout();
     file.Close();
-    return Read_file(path);
+    return Read_text_file(path);
   }
   std::string console;
 };

@@ -1,0 +1,121 @@
+#include "platform/text_file_append.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace {
+
+// Reads of this size keep the copy at the speed of the system cache.
+constexpr std::size_t kCopy_buffer_size = 1 << 20;
+
+}  // namespace
+
+#ifdef _WIN32
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Reads the bytes as they stand (the C run-time's text mode would also end the
+// file at a byte 0x1A) and drops the CR of each CR LF; the text-mode output
+// writes each LF as CR LF again. A CR that ends one buffer is held back until
+// the next byte shows whether an LF follows it.
+bool Copy_as_text(std::FILE* in, std::FILE* out) {
+  std::unique_ptr<char[]> buffer(new char[kCopy_buffer_size]);
+  std::string lines;
+  bool held_cr = false;
+  for (;;) {
+    const std::size_t got = std::fread(buffer.get(), 1, kCopy_buffer_size, in);
+    if (got == 0) break;
+    lines.clear();
+    for (std::size_t i = 0; i < got; ++i) {
+      const char c = buffer[i];
+      if (held_cr && c != '\n') lines += '\r';
+      held_cr = c == '\r';
+      if (!held_cr) lines += c;
+    }
+    if (std::fwrite(lines.data(), 1, lines.size(), out) != lines.size()) return false;
+  }
+  if (held_cr && std::fputc('\r', out) == EOF) return false;
+  return std::ferror(in) == 0;
+}
+
+}  // namespace
+
+bool Append_text_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::FILE* in = _wfopen(from.c_str(), L"rb");
+  if (in == nullptr) return false;
+  // Text mode: each LF is written as CR LF. "r+" rather than "a", which would
+  // create a missing file.
+  std::FILE* out = _wfopen(to.c_str(), L"r+");
+  if (out == nullptr) {
+    std::fclose(in);
+    return false;
+  }
+  bool copied = std::fseek(out, 0, SEEK_END) == 0 && Copy_as_text(in, out);
+  std::fclose(in);
+  if (std::fclose(out) != 0) copied = false;
+  return copied;
+}
+
+#else
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// Copies the rest of `in` to `out` through a buffer.
+bool Copy_through_buffer(int in, int out) {
+  std::unique_ptr<char[]> buffer(new char[kCopy_buffer_size]);
+  for (;;) {
+    const ssize_t got = read(in, buffer.get(), kCopy_buffer_size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = write(out, buffer.get() + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return false;
+      done += put;
+    }
+  }
+}
+
+// POSIX text files need no conversion: the bytes are copied as they stand.
+bool Copy_bytes(int in, int out) {
+#ifdef __linux__
+  // Inside the system where it can; a file system or kernel that cannot copy
+  // between these files leaves the rest to the buffer.
+  for (;;) {
+    const ssize_t put = copy_file_range(in, nullptr, out, nullptr, kCopy_buffer_size * 64, 0);
+    if (put == 0) return true;
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) break;
+  }
+  if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
+#endif
+  return Copy_through_buffer(in, out);
+}
+
+}  // namespace
+
+bool Append_text_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  // Not O_APPEND, which the system's copy refuses: the copy starts at the end.
+  const int out = open(to.c_str(), O_WRONLY | O_CLOEXEC);
+  if (out < 0) {
+    close(in);
+    return false;
+  }
+  bool copied = lseek(out, 0, SEEK_END) >= 0 && Copy_bytes(in, out);
+  close(in);
+  if (close(out) != 0) copied = false;
+  return copied;
+}
+
+#endif

@@ -1,0 +1,17 @@
+// Appends one text file of this program to another with the system's fastest
+// means: the comparison driver copies a result body, written to a scratch file,
+// behind the result file's header.
+//
+// `from` is read as text: each line end as this program writes it is one line
+// end, and `to` gets it as the platform's text files end a line, exactly once
+// (CR LF on Windows, LF on POSIX). On Windows the bytes pass through a large
+// buffer; on Linux they are copied inside the system (copy_file_range), on
+// other POSIX systems through a large buffer. Both names are host names; the
+// text goes behind what `to` holds, so whatever wrote to it must have flushed.
+// Returns false when a file cannot be opened or a read or write fails; what was
+// appended until then stays.
+#pragma once
+
+#include <filesystem>
+
+bool Append_text_file(const std::filesystem::path& from, const std::filesystem::path& to);

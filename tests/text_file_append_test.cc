@@ -1,0 +1,61 @@
+#include "platform/text_file_append.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/host_support.h"
+
+namespace {
+
+class Text_file_append_test : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = Make_temp_dir("append_"); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  // A text file written as the program writes one: through a text-mode stream.
+  std::string Text_file(const std::string& name, const std::string& text) const {
+    const std::string path = dir + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  std::string dir;
+};
+
+// Every line of the result ends exactly once the platform's way, whatever the
+// lines hold (a lone CR, a byte 0x1A, a zero byte) and wherever a line end falls
+// against the copy's buffer.
+TEST_F(Text_file_append_test, LinesFollowTheHeadWithOneLineEndEach) {
+  const std::string odd_line = std::string("cr\rsub\x1A") + '\0' + "end";
+  std::string long_lines;
+  for (int i = 0; i < 200000; ++i) long_lines += std::string(i % 13, 'x') + "\n";
+  const struct {
+    const char* label;
+    std::string body;
+  } cases[] = {
+      {"short", "a\nb\n\n"},
+      {"odd bytes", odd_line + "\n"},
+      {"empty", ""},
+      {"long", long_lines},
+  };
+  for (const auto& c : cases) {
+    const std::string to = Text_file("to.txt", "head\n");
+    ASSERT_TRUE(Append_text_file(Text_file("from.txt", c.body), to)) << c.label;
+    std::string expected = "head" + kText_line_end;
+    for (const char ch : c.body) expected += ch == '\n' ? kText_line_end : std::string(1, ch);
+    EXPECT_TRUE(Read_file(to) == expected) << c.label;
+  }
+}
+
+TEST_F(Text_file_append_test, MissingFileAppendsNothing) {
+  const std::string to = Text_file("to.txt", "head\n");
+  EXPECT_FALSE(Append_text_file(dir + "/missing.txt", to));
+  EXPECT_FALSE(Append_text_file(Text_file("from.txt", "a\n"), dir + "/missing.txt"));
+  EXPECT_EQ(Read_text_file(to), "head\n");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/missing.txt"));
+}
+
+}  // namespace
