@@ -36,7 +36,9 @@ std::vector<std::string_view> Split_lines(std::string_view text) {
     const std::size_t end =
         found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
               : text.size();
-    lines.push_back(text.substr(start, end - start));
+    std::size_t stop = end;
+    if (stop > start && text[stop - 1] == '\r') --stop;
+    lines.push_back(text.substr(start, stop - start));
     start = end + 1;
   }
   return lines;

@@ -11,6 +11,7 @@
 // be opened or read.
 bool Read_whole_file(const std::filesystem::path& path, std::string& text, std::string& error);
 
-// The lines of `text` without their line feeds; a last line without a line
-// feed counts, the empty rest after a final line feed does not.
+// The lines of `text` without their line ends (a line feed, or a carriage
+// return and a line feed, as text files are written on Windows); a last line
+// without a line end counts, the empty rest after a final line end does not.
 std::vector<std::string_view> Split_lines(std::string_view text);

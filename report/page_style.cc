@@ -37,8 +37,8 @@ tr.k20{background:#ffe8e8}tr.k20 td.c{color:#a00000}
 tr.k0{background:#e6f7e6}tr.k0 td.c{color:#126012}
 tr.bad{background:#eee}
 tr.cur td{outline:2px solid #3366cc}
-td.o mark,td.o .m b{background:#ff9d9d;color:#000}
-td.w mark,td.w .m b{background:#8fe08f;color:#000}
+td.o mark,td.o .m{background:#ff9d9d;color:#000}
+td.w mark,td.w .m{background:#8fe08f;color:#000}
 mark{padding:0;border-radius:2px}
 .x{color:#a000a0;font-family:monospace}
 .hx .u{display:inline-flex;flex-direction:column;text-align:center;margin-right:1px;font-family:monospace}

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kEqual = static_cast<int>(Line_code::equal);
+// What a summary entry shows for a count of a block with several line ranges.
+constexpr std::string_view kStars = "*****";
 
 const char* Verdict_word(Verdict verdict) {
   switch (verdict) {
@@ -123,6 +125,24 @@ void Append_cell(std::string_view sjis, bool right, std::string& out) {
   out += "</td>";
 }
 
+// A count of the summary table: the header's, or for a block with several
+// line ranges (whose summary entry shows "*****") the sum over its ranges.
+std::string Block_count(const Block_report& block, const Result_header& header,
+                        std::string Result_header::*field) {
+  const std::string& value = header.*field;
+  if (value != kStars || block.results.empty()) return value;
+  long long sum = 0;
+  for (const Range_result& result : block.results) {
+    const std::string& count = result.file.header.*field;
+    if (!result.loaded || count.empty() || count.size() > 15 ||
+        count.find_first_not_of("0123456789") != std::string::npos) {
+      return value;
+    }
+    sum += std::stoll(count);
+  }
+  return std::to_string(sum);
+}
+
 void Write_summary_table(const Run_report& run, std::string& out) {
   out +=
       "<table class=\"sum\" id=\"summary\"><thead><tr><th>Block</th><th>Verdict</th>"
@@ -144,10 +164,10 @@ void Write_summary_table(const Run_report& run, std::string& out) {
     Append_cell(h.new_name, false, out);
     Append_cell(h.old_count, true, out);
     Append_cell(h.new_count, true, out);
-    Append_cell(h.record_match_count, true, out);
-    Append_cell(h.key_match_count, true, out);
-    Append_cell(h.old_unmatch_count, true, out);
-    Append_cell(h.new_unmatch_count, true, out);
+    Append_cell(Block_count(block, h, &Result_header::record_match_count), true, out);
+    Append_cell(Block_count(block, h, &Result_header::key_match_count), true, out);
+    Append_cell(Block_count(block, h, &Result_header::old_unmatch_count), true, out);
+    Append_cell(Block_count(block, h, &Result_header::new_unmatch_count), true, out);
     Append_cell(h.seconds, true, out);
     out += "</tr>\n";
   }
@@ -181,9 +201,13 @@ void Write_file_row(const char* side, const std::string& name, const std::string
                     const std::string& window, std::string& out) {
   out += "<tr><th>";
   out += side;
-  out += "</th><td class=\"src\">";
-  Append_sjis(name, out);
-  out += "</td><td>";
+  out += "</th><td><span class=\"src\">";
+  if (name.empty()) {
+    out += "(no name)";
+  } else {
+    Append_sjis(name, out);
+  }
+  out += "</span> &middot; ";
   Append_sjis(count, out);
   out += " records";
   if (!window.empty()) {
@@ -194,32 +218,53 @@ void Write_file_row(const char* side, const std::string& name, const std::string
   out += "</td></tr>";
 }
 
-void Write_header(const Result_header& h, std::string& out) {
+bool Has_digit(std::string_view text) {
+  return text.find_first_of("0123456789") != std::string_view::npos;
+}
+
+// What a compact header shows: a block's header all of it; the header of
+// one line range of a block only what differs from range to range.
+enum class Header_form { block, range };
+
+void Write_header(const Result_header& h, Header_form form, std::string& out) {
   out += "<table class=\"hd\">";
   Write_file_row("Old", h.old_name, h.old_count, h.old_window, out);
   Write_file_row("New", h.new_name, h.new_count, h.new_window, out);
-  out += "<tr><th>Records</th><td colspan=\"2\">";
-  Append_sjis(h.record_match_count, out);
-  out += " equal &middot; ";
-  Append_sjis(h.key_match_count, out);
-  out += " paired but different &middot; ";
-  Append_sjis(h.old_unmatch_count, out);
-  out += " old only &middot; ";
-  Append_sjis(h.new_unmatch_count, out);
-  out += " new only</td></tr>";
-  if (h.old_unmatch_list != "*****" || h.new_unmatch_list != "*****") {
-    out += "<tr><th>Unmatched ranges</th><td colspan=\"2\" class=\"ul\">";
+  if (h.record_match_count != kStars) {
+    out += "<tr><th>Records</th><td>";
+    Append_sjis(h.record_match_count, out);
+    out += " equal &middot; ";
+    Append_sjis(h.key_match_count, out);
+    out += " paired but different &middot; ";
+    Append_sjis(h.old_unmatch_count, out);
+    out += " old only &middot; ";
+    Append_sjis(h.new_unmatch_count, out);
+    out += " new only</td></tr>";
+  }
+  if (h.old_unmatch_list != kStars || h.new_unmatch_list != kStars) {
+    out += "<tr><th>Unmatched ranges</th><td class=\"ul\">";
     Write_unmatch_list("old", h.old_unmatch_list, out);
     out += "<br>";
     Write_unmatch_list("new", h.new_unmatch_list, out);
     out += "</td></tr>";
   }
+  if (Has_digit(h.new_range) || Has_digit(h.old_range)) {
+    out += "<tr><th>Line range</th><td>";
+    Append_sjis(h.new_range, out);
+    out += "<br>";
+    Append_sjis(h.old_range, out);
+    out += "</td></tr>";
+  }
+  if (form == Header_form::range) {
+    out += "</table>\n";
+    return;
+  }
   if (!h.binary_size.empty()) {
-    out += "<tr><th>Binary record size</th><td colspan=\"2\">";
+    out += "<tr><th>Binary record size</th><td>";
     Append_sjis(h.binary_size, out);
     out += " bytes</td></tr>";
   }
-  out += "<tr><th>Options</th><td colspan=\"2\">";
+  out += "<tr><th>Options</th><td>";
   for (std::size_t k = 0; k < h.options.size(); ++k) {
     if (k > 0) out += " &middot; ";
     Append_sjis(h.options[k].first, out);
@@ -228,17 +273,13 @@ void Write_header(const Result_header& h, std::string& out) {
     out += ": ";
     Append_sjis(colon == std::string::npos ? value : Trim_blanks(value.substr(colon + 1)), out);
   }
-  out += "</td></tr><tr><th>Line range</th><td colspan=\"2\">new ";
-  Append_sjis(h.new_range, out);
-  out += "<br>old ";
-  Append_sjis(h.old_range, out);
-  out += "</td></tr><tr><th>Run</th><td colspan=\"2\">";
+  out += "</td></tr><tr><th>Run</th><td>";
   Append_sjis(h.date, out);
   out += " &middot; ";
   Append_sjis(h.seconds, out);
   out += " s</td></tr>";
   if (!h.key_lines.empty()) {
-    out += "<tr><th>Key</th><td colspan=\"2\"><details><summary>key specification</summary><pre>";
+    out += "<tr><th>Key</th><td><details><summary>key specification</summary><pre>";
     for (const std::string& line : h.key_lines) {
       Append_sjis(line, out);
       out += "\n";
@@ -411,17 +452,22 @@ void Write_result(const Block_report& block, const Range_result& result, bool ow
   const bool range = result.range != 0;
   if (range) {
     out += "<section class=\"rng\" id=\"" + Section_id(block, &result) + "\"><h3>B" +
-           std::to_string(block.number) + "-" + std::to_string(result.range) + "</h3>";
+           std::to_string(block.number) + "-" + std::to_string(result.range) + " &middot; ";
+  } else {
+    out += "<p>";
   }
-  out += "<p class=\"src\">";
+  out += "<span class=\"src\">";
   Append_sjis(result.name, out);
+  out += "</span>";
+  const char* const close = range ? "</h3>\n" : "</p>\n";
   if (!result.loaded) {
     out += " <span class=\"missing\">";
     Append_escaped(result.problem, out);
-    out += "</span></p>\n";
+    out += "</span>";
+    out += close;
   } else {
-    out += "</p>\n";
-    if (own_header) Write_header(result.file.header, out);
+    out += close;
+    if (own_header) Write_header(result.file.header, Header_form::range, out);
     Write_body(result.file, options, with_records, out);
   }
   if (range) out += "</section>\n";
@@ -436,7 +482,7 @@ void Write_block(const Block_report& block, const Page_options& options, bool wi
   Append_verdict(block.verdict, out);
   out += "</h2>\n";
   const Result_header* header = Block_header(block);
-  if (header != nullptr) Write_header(*header, out);
+  if (header != nullptr) Write_header(*header, Header_form::block, out);
   if (block.results.empty()) {
     out += "<p class=\"missing\">The pass file names no result file of this block.</p>\n";
   }

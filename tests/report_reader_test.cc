@@ -114,6 +114,18 @@ TEST(ReportResultFile, ReadsHeaderAndBody) {
   EXPECT_EQ(file.unreadable, (std::vector<std::size_t>{header_lines + 3}));
 }
 
+TEST(ReportResultFile, ReadsWindowsLineEnds) {
+  std::string text = report_files::Result(3, {Equal_line(1, "ab")});
+  std::string crlf;
+  for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  Result_file file;
+  file.text = crlf;
+  std::string error;
+  ASSERT_TRUE(Parse_result_file(file, error)) << error;
+  EXPECT_EQ(file.header.seconds, "7");
+  EXPECT_EQ(file.codes, (std::vector<int>{10}));
+}
+
 TEST(ReportResultFile, ReadsTheOtherBodiesAndVerdicts) {
   const std::string box =
       "   \n"
