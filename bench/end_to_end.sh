@@ -130,3 +130,20 @@ figure e2e_positional_vergla_peak_memory "$(mb "${peak}")" MB
 run_vergla bin "NAME_FILE_OLD_COMPARE\t${data}/bin_old.dat\nNAME_FILE_NEW_COMPARE\t${data}/bin_new.dat\nSW_KIND_COMPARE_FILE\t1\nSW_KIND_COMPARE_RECORD\t3\nSW_BINARY_FILE\t100\n/*\n"
 figure e2e_binary_vergla_wall "${wall}" s
 figure e2e_binary_vergla_peak_memory "$(mb "${peak}")" MB
+
+# 5. Positional comparison of long records that all differ: the character-level
+#    comparisons of the pairs on one thread, then on every thread of the host
+#    (other work on the machine takes threads too: read the speed-up with the
+#    load of the host in mind).
+wide_list="NAME_FILE_OLD_COMPARE\t${data}/wide_old.txt\nNAME_FILE_NEW_COMPARE\t${data}/wide_new.txt\nSW_KIND_COMPARE_FILE\t1\nSW_KIND_COMPARE_RECORD\t3\n/*\n"
+VERGLA_THREADS=1 run_vergla wide1 "${wide_list}"
+single_wall="${wall}" single_peak="${peak}"
+run_vergla wide "${wide_list}"
+figure e2e_wide_one_thread_wall "${single_wall}" s
+figure e2e_wide_all_threads_wall "${wall}" s
+figure e2e_wide_threads "$(nproc)" count
+speed_up="$(ratio "${single_wall}" "${wall}")"
+figure e2e_wide_speed_up "${speed_up}" ratio
+figure e2e_wide_speed_up_per_thread "$(ratio "${speed_up}" "$(nproc)")" ratio
+figure e2e_wide_one_thread_peak_memory "$(mb "${single_peak}")" MB
+figure e2e_wide_all_threads_peak_memory "$(mb "${peak}")" MB

@@ -9,6 +9,8 @@ DIR/same_old.txt, same_new.txt N identical lines
 DIR/pos_old.txt, pos_new.txt   N/5 lines; 10% of them differ in a few characters
 DIR/bin_old.dat, bin_new.dat   100 MB (N * 100 bytes) of 100-byte records; 1% of the
                                records changed in a few bytes
+DIR/wide_old.txt, wide_new.txt N/1000 lines (at least 10) of 10,000 bytes; every new line
+                               differs from its old line in 5% of its characters
 
 The content is fixed by a seed, so every run writes the same bytes.
 """
@@ -25,6 +27,15 @@ def line(rng, number):
     while len(text) < 76:
         text += rng.choice(WORDS) + " "
     return text[:79]
+
+
+def wide_line(rng, number, size=10_000):
+    parts = ["%08d " % number]
+    length = len(parts[0])
+    while length < size:
+        parts.append(rng.choice(WORDS) + " ")
+        length += len(parts[-1])
+    return "".join(parts)[:size]
 
 
 def changed(rng, text, count):
@@ -81,6 +92,11 @@ def main():
                 blob[record * 100 + rng.randrange(100)] = rng.randrange(256)
     with open(os.path.join(args.dir, "bin_new.dat"), "wb") as out:
         out.write(blob)
+
+    wide_old = [wide_line(rng, i) for i in range(max(n // 1000, 10))]
+    wide_new = [changed(rng, t, len(t) // 20) for t in wide_old]
+    write_lines(os.path.join(args.dir, "wide_old.txt"), wide_old)
+    write_lines(os.path.join(args.dir, "wide_new.txt"), wide_new)
 
 
 if __name__ == "__main__":
