@@ -4,14 +4,13 @@
 // shows them as the definition gave them.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/e2e_harness.h"
+#include "tests/host_support.h"
 
 namespace {
 
@@ -20,13 +19,9 @@ namespace fs = std::filesystem;
 // The host's name of a file given here in UTF-8.
 fs::path Host(const char8_t* name) { return fs::path(std::u8string(name)); }
 
-void Write(const e2e::Folder& folder, const fs::path& name, const std::string& bytes) {
-  std::ofstream(fs::path(folder.work) / name, std::ios::binary) << bytes;
-}
-
-std::string Read(const e2e::Folder& folder, const fs::path& name) {
-  std::ifstream in(fs::path(folder.work) / name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// The file `name` of the folder's work directory.
+fs::path In_work(const e2e::Folder& folder, const fs::path& name) {
+  return fs::path(folder.work) / name;
 }
 
 using Host_names = std::vector<fs::path::string_type>;
@@ -42,18 +37,19 @@ Host_names Names_in(const e2e::Folder& folder) {
 TEST(E2eJapaneseNames, TheFilesAreFoundAndWrittenUnderTheirHostNames) {
   e2e::Folder folder;
   folder.locale = "C.UTF-8";
-  Write(folder, "envdef2.dat",
-        "NAME_FILE_COMPARE\t比較リスト.txt\nNAME_FILE_OUTPUT_COMPARE\t結果\n"
-        "FILE_INFO1_WARNING_FILE\t警告.txt\n");
-  Write(folder, Host(u8"比較リスト.txt"),
-        "NAME_FILE_OLD_COMPARE\t旧データ.txt\nNAME_FILE_NEW_COMPARE\t新表.txt\n"
-        "SW_KIND_COMPARE_FILE\t3\n/*\n");
-  Write(folder, Host(u8"旧データ.txt"), "abc\ndef\n");
-  Write(folder, Host(u8"新表.txt"), "abc\ndef\n");
+  Write_file(In_work(folder, "envdef2.dat"),
+             "NAME_FILE_COMPARE\t比較リスト.txt\nNAME_FILE_OUTPUT_COMPARE\t結果\n"
+             "FILE_INFO1_WARNING_FILE\t警告.txt\n");
+  Write_file(In_work(folder, Host(u8"比較リスト.txt")),
+             "NAME_FILE_OLD_COMPARE\t旧データ.txt\nNAME_FILE_NEW_COMPARE\t新表.txt\n"
+             "SW_KIND_COMPARE_FILE\t3\n/*\n");
+  Write_file(In_work(folder, Host(u8"旧データ.txt")), "abc\ndef\n");
+  Write_file(In_work(folder, Host(u8"新表.txt")), "abc\ndef\n");
   const e2e::Run_result run = folder.Run();
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
 
+  // The reports show the names as the definition files give them.
   e2e::Header h;
   h.verdict = " 全部一致 ";
   h.name_new = "新表.txt";
@@ -64,13 +60,14 @@ TEST(E2eJapaneseNames, TheFilesAreFoundAndWrittenUnderTheirHostNames) {
   h.kind_record = "SW_SED_COMPARE";
   h.key_lines = e2e::Key_lines();
   h.match_all = "3";
-  EXPECT_FILE_TEXT(h.Result_file() + e2e::All_match_box(false), Read(folder, Host(u8"結果1.dat")));
+  EXPECT_FILE_TEXT(h.Result_file() + e2e::All_match_box(false),
+                   Read_text_file(In_work(folder, Host(u8"結果1.dat"))));
   h.unmatched_ranges_new = "*****";
   h.unmatched_ranges_old = "*****";
   EXPECT_FILE_TEXT(e2e::Summary("結果", "比較リスト.txt", 1, 1, 0, 0, {h.Summary_entry()}),
-                   Read(folder, Host(u8"結果0.dat")));
-  EXPECT_EQ(Read(folder, "Pass.dat"), "結果0.dat,結果1.dat,");
-  EXPECT_EQ(Read(folder, Host(u8"警告.txt")), "");
+                   Read_text_file(In_work(folder, Host(u8"結果0.dat"))));
+  EXPECT_EQ(Read_file(In_work(folder, "Pass.dat")), "結果0.dat,結果1.dat,");
+  EXPECT_EQ(Read_file(In_work(folder, Host(u8"警告.txt"))), "");
 
   // Nothing was created under a Shift-JIS name.
   Host_names expected;

@@ -30,19 +30,19 @@ inline std::string Make_temp_dir(const std::string& stem = "vergla_") {
   }
 }
 
-inline void Write_file(const std::string& path, const std::string& bytes) {
+inline void Write_file(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
 
 // The bytes of a file as they are on disk.
-inline std::string Read_file(const std::string& path) {
+inline std::string Read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The text of a file with each CR LF turned into LF (a lone CR stays).
-inline std::string Read_text_file(const std::string& path) {
+inline std::string Read_text_file(const std::filesystem::path& path) {
   const std::string bytes = Read_file(path);
   std::string text;
   text.reserve(bytes.size());
