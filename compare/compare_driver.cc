@@ -98,6 +98,15 @@ std::unique_ptr<Record_window> New_window(T_Array<Wk_Record>& base, int begin, i
   return window;
 }
 
+std::unique_ptr<Record_window> New_old_window(T_Array<Wk_Record>& base, int begin, int length) {
+  return New_window(base, begin, length, "  Wk_Record_tbl_old_x_virtual getmain error  ;  ",
+                    " wkl_len_old_x : ");
+}
+std::unique_ptr<Record_window> New_new_window(T_Array<Wk_Record>& base, int begin, int length) {
+  return New_window(base, begin, length, "  Wk_Record_tbl_new_y_virtual getmain error  ;  ",
+                    " wkl_len_new_y : ");
+}
+
 // One empty key position list per record.
 std::unique_ptr<Position_lists[]> New_position_lists(int count, const char* label) {
   std::unique_ptr<Position_lists[]> lists(new (std::nothrow)
@@ -145,6 +154,12 @@ bool Any_compare_trace_active() {
   return false;
 }
 
+// Sets every given working member back to null.
+template <class... T>
+void Clear(T*&... members) {
+  ((members = nullptr), ...);
+}
+
 // What one comparison builds for all its line ranges, owned in one place: the
 // record arrays, the key arrays with their position lists, and the index
 // table. The block's working members point at them while the comparison
@@ -157,14 +172,9 @@ class Comparison_work {
     s_.p_Wk_Record_tbl_compare_new_y = nullptr;
   }
   ~Comparison_work() {
-    s_.p_Wk_Record_tbl_old_x = nullptr;
-    s_.p_Wk_Record_tbl_new_y = nullptr;
-    s_.p_Wk_Record_tbl_key_old_x = nullptr;
-    s_.p_Wk_Record_tbl_key_new_y = nullptr;
-    s_.p_Int_Pair_list_key_old_x = nullptr;
-    s_.p_Int_Pair_list_key_new_y = nullptr;
-    s_.p_Wk_Record_tbl_compare_old_x = nullptr;
-    s_.p_Wk_Record_tbl_compare_new_y = nullptr;
+    Clear(s_.p_Wk_Record_tbl_old_x, s_.p_Wk_Record_tbl_new_y, s_.p_Wk_Record_tbl_key_old_x,
+          s_.p_Wk_Record_tbl_key_new_y, s_.p_Int_Pair_list_key_old_x, s_.p_Int_Pair_list_key_new_y,
+          s_.p_Wk_Record_tbl_compare_old_x, s_.p_Wk_Record_tbl_compare_new_y);
   }
   Comparison_work(const Comparison_work&) = delete;
   Comparison_work& operator=(const Comparison_work&) = delete;
@@ -227,14 +237,10 @@ class Range_work {
     s_.p_Int_Pair_list_unmatch_new_y = unmatch_new_.get();
   }
   ~Range_work() {
-    s_.p_Wk_Record_tbl_old_x_virtual = nullptr;
-    s_.p_Wk_Record_tbl_new_y_virtual = nullptr;
-    s_.p_Wk_Record_tbl_old_x_key_virtual = nullptr;
-    s_.p_Wk_Record_tbl_new_y_key_virtual = nullptr;
-    s_.p_Int_Pair_list_key_old_x_virtual = nullptr;
-    s_.p_Int_Pair_list_key_new_y_virtual = nullptr;
-    s_.p_Int_Pair_list_unmatch_old_x = nullptr;
-    s_.p_Int_Pair_list_unmatch_new_y = nullptr;
+    Clear(s_.p_Wk_Record_tbl_old_x_virtual, s_.p_Wk_Record_tbl_new_y_virtual,
+          s_.p_Wk_Record_tbl_old_x_key_virtual, s_.p_Wk_Record_tbl_new_y_key_virtual,
+          s_.p_Int_Pair_list_key_old_x_virtual, s_.p_Int_Pair_list_key_new_y_virtual,
+          s_.p_Int_Pair_list_unmatch_old_x, s_.p_Int_Pair_list_unmatch_new_y);
   }
   Range_work(const Range_work&) = delete;
   Range_work& operator=(const Range_work&) = delete;
@@ -247,19 +253,13 @@ class Range_work {
         range.Get_len_old(1, s_.p_Wk_Record_tbl_compare_old_x->Get_cnt_element());
     const int new_length =
         range.Get_len_new(1, s_.p_Wk_Record_tbl_compare_new_y->Get_cnt_element());
-    const char* const old_failure = "  Wk_Record_tbl_old_x_virtual getmain error  ;  ";
-    const char* const new_failure = "  Wk_Record_tbl_new_y_virtual getmain error  ;  ";
-    old_window_ = New_window(*s_.p_Wk_Record_tbl_old_x, old_begin, old_length, old_failure,
-                             " wkl_len_old_x : ");
-    new_window_ = New_window(*s_.p_Wk_Record_tbl_new_y, new_begin, new_length, new_failure,
-                             " wkl_len_new_y : ");
+    old_window_ = New_old_window(*s_.p_Wk_Record_tbl_old_x, old_begin, old_length);
+    new_window_ = New_new_window(*s_.p_Wk_Record_tbl_new_y, new_begin, new_length);
     s_.p_Wk_Record_tbl_old_x_virtual = old_window_.get();
     s_.p_Wk_Record_tbl_new_y_virtual = new_window_.get();
     if (s_.p_Wk_Record_tbl_key_old_x == nullptr) return;
-    old_key_window_ = New_window(*s_.p_Wk_Record_tbl_key_old_x, old_begin, old_length, old_failure,
-                                 " wkl_len_old_x : ");
-    new_key_window_ = New_window(*s_.p_Wk_Record_tbl_key_new_y, new_begin, new_length, new_failure,
-                                 " wkl_len_new_y : ");
+    old_key_window_ = New_old_window(*s_.p_Wk_Record_tbl_key_old_x, old_begin, old_length);
+    new_key_window_ = New_new_window(*s_.p_Wk_Record_tbl_key_new_y, new_begin, new_length);
     s_.p_Wk_Record_tbl_old_x_key_virtual = old_key_window_.get();
     s_.p_Wk_Record_tbl_new_y_key_virtual = new_key_window_.get();
     s_.p_Int_Pair_list_key_old_x_virtual = s_.p_Int_Pair_list_key_old_x + old_begin;
@@ -280,34 +280,34 @@ struct Array_pair {
   T_List_Save<Int_Pair>* lists_new = nullptr;
 };
 
-// The records the report shows: the range's windows, else the whole arrays.
+T_Array<Wk_Record>* Window_or_whole(T_Array<Wk_Record>* window, T_Array<Wk_Record>* whole) {
+  return window != nullptr ? window : whole;
+}
+
+// The records the report shows: the range's windows, else the whole arrays,
+// with the key position lists of their records when the block has a key.
 // Records are always reported whole, never as their keys.
 Array_pair Reported_pair(const Compare_Sub& s) {
-  Array_pair pair{s.p_Wk_Record_tbl_old_x, s.p_Wk_Record_tbl_new_y};
-  if (s.p_Wk_Record_tbl_old_x_virtual != nullptr) {
-    pair = {s.p_Wk_Record_tbl_old_x_virtual, s.p_Wk_Record_tbl_new_y_virtual};
-  }
-  if (s.p_Wk_Record_tbl_old_x_key_virtual != nullptr) {
-    pair.lists_old = s.p_Int_Pair_list_key_old_x_virtual;
-    pair.lists_new = s.p_Int_Pair_list_key_new_y_virtual;
-  } else if (s.p_Wk_Record_tbl_key_old_x != nullptr) {
-    pair.lists_old = s.p_Int_Pair_list_key_old_x;
-    pair.lists_new = s.p_Int_Pair_list_key_new_y;
+  const bool windows = s.p_Wk_Record_tbl_old_x_virtual != nullptr;
+  Array_pair pair{Window_or_whole(s.p_Wk_Record_tbl_old_x_virtual, s.p_Wk_Record_tbl_old_x),
+                  Window_or_whole(s.p_Wk_Record_tbl_new_y_virtual, s.p_Wk_Record_tbl_new_y)};
+  if (s.p_Wk_Record_tbl_key_old_x != nullptr) {
+    pair.lists_old = windows ? s.p_Int_Pair_list_key_old_x_virtual : s.p_Int_Pair_list_key_old_x;
+    pair.lists_new = windows ? s.p_Int_Pair_list_key_new_y_virtual : s.p_Int_Pair_list_key_new_y;
   }
   return pair;
 }
 
 // The records the configured alignment matches: the keys of the reported
-// records when the block has a key, else the reported records themselves.
+// records when the block has a key (a range with windows has key windows
+// then), else the reported records themselves.
 Array_pair Aligned_pair(const Compare_Sub& s) {
   Array_pair pair = Reported_pair(s);
-  if (s.p_Wk_Record_tbl_old_x_key_virtual != nullptr) {
-    pair.old_array = s.p_Wk_Record_tbl_old_x_key_virtual;
-    pair.new_array = s.p_Wk_Record_tbl_new_y_key_virtual;
-  } else if (s.p_Wk_Record_tbl_key_old_x != nullptr) {
-    pair.old_array = s.p_Wk_Record_tbl_key_old_x;
-    pair.new_array = s.p_Wk_Record_tbl_key_new_y;
-  }
+  if (s.p_Wk_Record_tbl_key_old_x == nullptr) return pair;
+  pair.old_array =
+      Window_or_whole(s.p_Wk_Record_tbl_old_x_key_virtual, s.p_Wk_Record_tbl_key_old_x);
+  pair.new_array =
+      Window_or_whole(s.p_Wk_Record_tbl_new_y_key_virtual, s.p_Wk_Record_tbl_key_new_y);
   return pair;
 }
 

@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/host_support.h"
+
 namespace e2e {
 
 inline const std::string kDate_line =
@@ -151,9 +153,7 @@ inline std::string Describe_difference(const std::string& expected, const std::s
 class Folder {
  public:
   Folder() {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/vergla_e2e_XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    root = pattern;
+    root = Make_temp_dir("vergla_e2e_");
     work = root + "/work";
     bin = root + "/bin";
     std::filesystem::create_directory(work);

@@ -49,9 +49,7 @@ TEST(Lead_byte, CodePage932Ranges) {
 class Document_opener_test : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "opener_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = Make_temp_dir("opener_");
     saved_path = getenv("PATH") ? getenv("PATH") : "";
   }
   void TearDown() override {

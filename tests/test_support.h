@@ -27,7 +27,6 @@
 #include "tests/fatal_output.h"
 #include "tests/host_support.h"
 
-// The operator prompt written by the pause.
 // A container element whose copies can never be allocated, for the memory
 // failure paths of the containers.
 class Unallocatable final : public Node_Basis {

@@ -19,6 +19,7 @@
 
 #include "common/diagnostics.h"
 #include "platform/document_opener.h"
+#include "tests/host_support.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ void Record_opened(const std::filesystem::path& document) {
 class Warning_files : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = testing::TempDir() + "warning_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern + "/";
+    dir = Make_temp_dir("warning_test_") + "/";
     const std::string opened = dir + "opened";
     ASSERT_LT(opened.size(), sizeof opened_file);
     std::snprintf(opened_file, sizeof opened_file, "%s", opened.c_str());
