@@ -24,7 +24,7 @@ int Code_of(std::string_view line) {
 }  // namespace
 
 bool Parse_result_file(Result_file& file, std::string& error) {
-  const std::vector<std::string_view> all = Split_lines(file.text);
+  std::vector<std::string_view> all = Split_lines(file.text);
   std::size_t k = 0;
   if (!Parse_result_header(all, 0, false, file.header, k, error)) return false;
   // k is the empty line before the column heads, which the header reader saw.
@@ -52,7 +52,8 @@ bool Parse_result_file(Result_file& file, std::string& error) {
     return true;
   }
   file.body = Body_kind::records;
-  file.lines.assign(all.begin() + static_cast<std::ptrdiff_t>(k), all.end());
+  all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(k));
+  file.lines = std::move(all);
   file.codes.resize(file.lines.size());
   for (std::size_t i = 0; i < file.lines.size(); ++i) {
     file.codes[i] = Code_of(file.lines[i]);

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Report-page figures: vergla-report on the result of the 1,000,000-line
+# shortest-edit-script comparison in which 1% of the lines differ (the sed pair
+# of make_bench_files.py).
+#
+#   bench/report.sh            (VERGLA_BINARY=<path> to use a built vergla; the
+#                               report program is taken from beside it, or from
+#                               VERGLA_REPORT_BINARY; VERGLA_BENCH_LINES=<n>;
+#                               VERGLA_BENCH_REPEAT=<n> runs, best kept)
+#
+# Prints only "figure-name: value unit" lines: the wall time of writing the
+# page, the page's size and the report program's peak memory.
+set -euo pipefail
+
+bench_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source_dir="$(dirname "${bench_dir}")"
+lines="${VERGLA_BENCH_LINES:-1000000}"
+
+binary="${VERGLA_BINARY:-}"
+if [[ -z "${binary}" ]]; then
+  build_dir="${source_dir}/build-bench"
+  cmake -S "${source_dir}" -B "${build_dir}" -DCMAKE_BUILD_TYPE=Release > /dev/null
+  cmake --build "${build_dir}" --target vergla vergla-report -j4 > /dev/null
+  binary="${build_dir}/entry/vergla"
+fi
+report="${VERGLA_REPORT_BINARY:-$(dirname "$(dirname "${binary}")")/report/vergla-report}"
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/vergla_report_bench_XXXXXX")"
+trap 'rm -rf "${scratch}"' EXIT
+python3 "${bench_dir}/make_bench_files.py" "${scratch}/data" --lines "${lines}"
+
+# The xdg-open of the host must not start anything.
+mkdir -p "${scratch}/bin" "${scratch}/run"
+printf '#!/bin/sh\nexit 0\n' > "${scratch}/bin/xdg-open"
+chmod +x "${scratch}/bin/xdg-open"
+export PATH="${scratch}/bin:${PATH}"
+
+cd "${scratch}/run"
+printf 'NAME_FILE_COMPARE\tlist.txt\nNAME_FILE_OUTPUT_COMPARE\tR\nFILE_INFO1_WARNING_FILE\tw.txt\n' \
+  > envdef2.dat
+printf 'NAME_FILE_OLD_COMPARE\t%s\nNAME_FILE_NEW_COMPARE\t%s\nSW_KIND_COMPARE_FILE\t3\n/*\n' \
+  "${scratch}/data/sed_old.txt" "${scratch}/data/sed_new.txt" > list.txt
+"${binary}" < /dev/null > /dev/null 2>&1 || true
+ls R1.dat > /dev/null
+
+python3 - "${report}" "${scratch}/run" "${VERGLA_BENCH_REPEAT:-3}" <<'PY'
+import os, resource, subprocess, sys, time
+report, folder, repeat = sys.argv[1], sys.argv[2], int(sys.argv[3])
+best = None
+for _ in range(repeat):
+    start = time.perf_counter()
+    code = subprocess.call([report, folder], stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wall = time.perf_counter() - start
+    if code != 0:
+        sys.exit("vergla-report ended with exit code %d" % code)
+    best = wall if best is None else min(best, wall)
+peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+size = os.path.getsize(os.path.join(folder, "R.html"))
+print("report_sed_1pct_page_wall: %.3f s" % best)
+print("report_sed_1pct_page_size: %.1f MB" % (size / 1e6))
+print("report_sed_1pct_peak_memory: %.1f MB" % (peak / 1024))
+PY

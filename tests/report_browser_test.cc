@@ -1,0 +1,195 @@
+// The report page of the example run, loaded in a real browser: Debian's
+// chromium in headless mode prints the rendered DOM, and the checks read it.
+// The browser is VERGLA_CHROMIUM when set, else chromium (or
+// chromium-browser) on PATH; without one the test is skipped.
+#ifndef _WIN32
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/host_support.h"
+#include "tests/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Find_chromium() {
+  if (const char* set = std::getenv("VERGLA_CHROMIUM")) return set;
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+  for (const char* name : {"chromium", "chromium-browser"}) {
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+      std::size_t colon = folders.find(':', start);
+      if (colon == std::string::npos) colon = folders.size();
+      const std::string candidate = folders.substr(start, colon - start) + "/" + name;
+      if (colon > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+      start = colon + 1;
+    }
+  }
+  return "";
+}
+
+std::string U8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
+
+// The text between `open` (which must end the element's start tag) and the
+// next `close` after `from`; empty when there is none.
+std::vector<std::string> Elements(const std::string& dom, const std::string& open,
+                                  const std::string& close, std::size_t from = 0,
+                                  std::size_t to = std::string::npos) {
+  std::vector<std::string> found;
+  for (std::size_t at = dom.find(open, from); at != std::string::npos && at < to;
+       at = dom.find(open, at + 1)) {
+    const std::size_t begin = at + open.size();
+    const std::size_t end = dom.find(close, begin);
+    if (end == std::string::npos) break;
+    found.push_back(dom.substr(begin, end - begin));
+  }
+  return found;
+}
+
+// `html` with its tags left out and the five escapes undone.
+std::string Text_of(const std::string& html) {
+  std::string text;
+  bool in_tag = false;
+  for (const char c : html) {
+    if (c == '<') in_tag = true;
+    if (!in_tag) text += c;
+    if (c == '>') in_tag = false;
+  }
+  const std::pair<const char*, const char*> escapes[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
+  for (const auto& [escaped, plain] : escapes) {
+    for (std::size_t at = text.find(escaped); at != std::string::npos;
+         at = text.find(escaped, at + 1)) {
+      text.replace(at, std::string(escaped).size(), plain);
+    }
+  }
+  return text;
+}
+
+class ReportBrowser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    chromium = Find_chromium();
+    if (chromium.empty()) {
+      GTEST_SKIP() << "chromium is not installed (neither VERGLA_CHROMIUM nor chromium on "
+                      "PATH); .ci/run installs Debian's chromium";
+    }
+    root = Make_temp_dir("vergla_browser_");
+    run = root + "/run";
+    const fs::path examples = fs::path(__FILE__).parent_path().parent_path() / "examples";
+    fs::copy(examples, run, fs::copy_options::recursive);
+    fs::remove(run + "/run");
+    // One more block, whose records hold markup: it must show as text.
+    Write_file(run + "/data/markup_old.txt", "a<b>x</b> & 'q'\n");
+    Write_file(run + "/data/markup_new.txt", "a<script>alert(1)</script>\n");
+    std::ofstream(run + "/compare_list.txt", std::ios::app)
+        << "NAME_FILE_OLD_COMPARE\tdata/markup_old.txt\nNAME_FILE_NEW_COMPARE\t"
+           "data/markup_new.txt\nSW_KIND_COMPARE_FILE\t1\nSW_KIND_COMPARE_RECORD\t3\n/*\n";
+    // The tool opens its workbook and warning file at the end: a fake opener
+    // keeps that from starting anything.
+    fs::create_directory(root + "/bin");
+    Write_file(root + "/bin/xdg-open", "#!/bin/sh\nexit 0\n");
+    fs::permissions(root + "/bin/xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    Set_environment("PATH", root + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin"));
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!root.empty()) fs::remove_all(root, ignored);
+  }
+
+  // The DOM of the page as the browser renders it.
+  std::string Dump_dom(const std::string& page) {
+    std::vector<std::string> arguments = {chromium,
+                                          "--headless",
+                                          "--disable-gpu",
+                                          "--disable-quic",
+                                          "--no-first-run",
+                                          "--disable-background-networking",
+                                          "--disable-component-update",
+                                          "--disable-sync",
+                                          "--user-data-dir=" + root + "/profile"};
+    if (geteuid() == 0) arguments.push_back("--no-sandbox");
+    arguments.push_back("--dump-dom");
+    arguments.push_back("file://" + page);
+    Set_environment("HOME", root);
+    const Program_result result = Run_program(arguments, root, root, 120);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    return result.out;
+  }
+
+  std::string chromium;
+  std::string root;
+  std::string run;
+};
+
+TEST_F(ReportBrowser, ExampleRunShowsEveryVerdictAndExactlyTheDifferingCharacters) {
+  const std::string vergla = Built_program("VERGLA_BINARY", "entry/vergla");
+  const std::string report = Built_program("VERGLA_REPORT_BINARY", "report/vergla-report");
+  ASSERT_FALSE(vergla.empty());
+  ASSERT_FALSE(report.empty());
+  ASSERT_EQ(Run_program({vergla}, run, root).exit_code, 0);
+  const Program_result written = Run_program({report, run}, root, root);
+  ASSERT_EQ(written.exit_code, 0) << written.err;
+  ASSERT_EQ(written.out, run + "/result.html\n");
+
+  const std::string dom = Dump_dom(run + "/result.html");
+  ASSERT_NE(dom.find("</html>"), std::string::npos) << dom.substr(0, 2000);
+
+  // Every block of the summary is there with its verdict, and has its section.
+  const char* const verdicts[] = {"all match", "differ", "differ",          "differ", "differ",
+                                  "differ",    "differ", "parameter error", "differ"};
+  for (int n = 1; n <= 9; ++n) {
+    const std::string row = "<tr data-block=\"" + std::to_string(n) + "\">";
+    const std::size_t at = dom.find(row);
+    ASSERT_NE(at, std::string::npos) << "block " << n;
+    const std::vector<std::string> verdict =
+        Elements(dom, "\">", "</span>", dom.find("class=\"v ", at), dom.find("</tr>", at));
+    ASSERT_FALSE(verdict.empty()) << "block " << n;
+    EXPECT_EQ(verdict.front(), verdicts[n - 1]) << "block " << n;
+    EXPECT_NE(dom.find("<section class=\"blk\" id=\"b" + std::to_string(n) + "\" data-verdict=\"" +
+                       verdicts[n - 1] + "\">"),
+              std::string::npos)
+        << "block " << n;
+  }
+  EXPECT_NE(dom.find(">1 all match<"), std::string::npos);
+  EXPECT_NE(dom.find(">7 differ<"), std::string::npos);
+  EXPECT_NE(dom.find(">1 parameter error<"), std::string::npos);
+
+  // Block 5 changes 曇り into 雪: the marks hold exactly these characters, the
+  // double-byte characters whole.
+  const std::size_t block5 = dom.find("id=\"b5\"");
+  const std::size_t block6 = dom.find("id=\"b6\"");
+  EXPECT_EQ(Elements(dom, "<mark>", "</mark>", block5, block6),
+            (std::vector<std::string>{U8(u8"曇り"), U8(u8"雪")}));
+  EXPECT_NE(dom.find(U8(u8"大阪 <mark>曇り</mark>"), block5), std::string::npos);
+
+  // The records of block 9 hold markup: it is text in the page.
+  const std::size_t block9 = dom.find("id=\"b9\"");
+  const std::string section = dom.substr(block9, dom.find("</section>", block9) - block9);
+  EXPECT_EQ(section.find("<script"), std::string::npos);
+  EXPECT_EQ(section.find("<b>"), std::string::npos);
+  const std::vector<std::string> cells = Elements(section, "<td class=\"t o\">", "</td>");
+  ASSERT_FALSE(cells.empty()) << section;
+  EXPECT_EQ(Text_of(cells[0]), "a<b>x</b> & 'q'");
+  const std::vector<std::string> new_cells = Elements(section, "<td class=\"t w\">", "</td>");
+  ASSERT_FALSE(new_cells.empty()) << section;
+  EXPECT_EQ(Text_of(new_cells[0]), "a<script>alert(1)</script>");
+  std::size_t scripts = 0;
+  for (std::size_t at = dom.find("<script"); at != std::string::npos;
+       at = dom.find("<script", at + 1)) {
+    ++scripts;
+  }
+  EXPECT_EQ(scripts, 1u);  // the page's own
+}
+
+}  // namespace
+
+#endif  // _WIN32
