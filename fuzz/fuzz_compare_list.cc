@@ -68,8 +68,8 @@ void Check_ranges(Compare_Sub& block) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Harness_init();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Harness_init(argc, argv);
   return 0;
 }
 

@@ -43,8 +43,8 @@ bool Names_only_local_warning_files() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Harness_init();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Harness_init(argc, argv);
   return 0;
 }
 

@@ -93,8 +93,8 @@ void Expect_key(const Key_Data& keys, const std::string& source, const std::stri
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Harness_init();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Harness_init(argc, argv);
   return 0;
 }
 

@@ -162,8 +162,8 @@ long long Expect_side(Side& side, bool multi) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Harness_init();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Harness_init(argc, argv);
   return 0;
 }
 

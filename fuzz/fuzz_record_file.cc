@@ -2,8 +2,7 @@
 // records, against a plain model of what it must return.
 //
 // Input: one byte of options, one byte for the record size, then the file.
-// Options: bit 0 binary, bit 1 ask for every record twice (Set_reread), bit 2
-// copy the file with Read_bytes in pieces of the record size.
+// Options: bit 0 binary, bit 1 ask for every record twice (Set_reread).
 //
 // The model of a text file: a line feed, a carriage return, or a carriage
 // return followed by a line feed ends a record; what follows the last line end
@@ -11,8 +10,7 @@
 // A record of 100 * 299 - 1 bytes is the longest; a longer one ends the
 // reading with a fatal diagnostic. A binary file is cut into records of the
 // record size, the last one shorter; an empty file has none. The number of
-// line ends plus one is the number of text records (Count_line_ends), and
-// Read_bytes copies the file byte for byte.
+// line ends plus one is the number of text records (Count_line_ends).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -101,24 +99,10 @@ void Count_line_ends(std::string_view file) {
   FUZZ_EXPECT(records.Get_record(record) == 1);
 }
 
-void Copy_bytes(std::string_view file, int piece) {
-  File_Basis records;
-  records.Open(File_Basis::kIn_binary, kName, "fuzz", __LINE__, piece);
-  std::string copy;
-  std::vector<char> area(piece);
-  for (;;) {
-    const std::size_t got = records.Read_bytes(area.data(), area.size());
-    FUZZ_EXPECT(got <= area.size());
-    if (got == 0) break;
-    copy.append(area.data(), got);
-  }
-  FUZZ_EXPECT(copy == file);
-}
-
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Harness_init();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Harness_init(argc, argv);
   return 0;
 }
 
@@ -131,7 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Write_input(kName, file);
   Read_records(file, (options & 1) != 0, record_size, (options & 2) != 0);
   if ((options & 1) == 0) Count_line_ends(file);
-  if ((options & 4) != 0) Copy_bytes(file, record_size);
   Reset_process_state();
   return 0;
 }

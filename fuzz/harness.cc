@@ -48,9 +48,39 @@ File_Basis& Trace_file() {
   return *file;
 }
 
+// The arguments with every relative path made absolute against `folder`.
+void Make_paths_absolute(int* argc, char*** argv, const std::string& folder) {
+  static std::vector<std::string> texts;
+  static std::vector<char*> pointers;
+  const auto absolute = [&folder](const std::string& path) {
+    return path.empty() || path[0] == '/' ? path : folder + "/" + path;
+  };
+  bool artifact_prefix = false;
+  for (int i = 0; i < *argc; ++i) {
+    std::string argument = (*argv)[i];
+    if (i > 0 && argument[0] != '-') {
+      argument = absolute(argument);
+    } else {
+      for (const std::string flag : {"-artifact_prefix=", "-exact_artifact_path=", "-dict="}) {
+        if (argument.rfind(flag, 0) != 0) continue;
+        argument = flag + absolute(argument.substr(flag.size()));
+        artifact_prefix = artifact_prefix || flag == "-artifact_prefix=";
+      }
+    }
+    texts.push_back(argument);
+  }
+  if (!artifact_prefix) texts.push_back("-artifact_prefix=" + folder + "/");
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  *argc = static_cast<int>(texts.size());
+  *argv = pointers.data();
+}
+
 }  // namespace
 
-void Harness_init() {
+void Harness_init(int* argc, char*** argv) {
+  std::error_code error;
+  Make_paths_absolute(argc, argv, std::filesystem::current_path(error).string());
   Set_fatal_exit_hook(Throw_fatal_end);
   std::cout.rdbuf(&null_buffer);
   std::cerr.rdbuf(&null_buffer);

@@ -22,13 +22,17 @@ struct Fatal_end {
   int code;
 };
 
-// Once per process (from LLVMFuzzerInitialize): installs the fatal-end hook,
-// sends the product's standard output and error streams nowhere (libFuzzer and
-// the sanitizers write to the file descriptor, not to these streams), leaves
-// standard input at its end so the operator pause returns at once, and makes
-// a fresh working folder, holding the files kKept_old and kKept_new, the
-// current directory.
-void Harness_init();
+// Once per process, from LLVMFuzzerInitialize with its arguments: installs the
+// fatal-end hook, sends the product's standard output and error streams
+// nowhere (libFuzzer and the sanitizers write to the file descriptor, not to
+// these streams), leaves standard input at its end so the operator pause
+// returns at once, and makes a fresh working folder, holding the files
+// kKept_old and kKept_new, the current directory. libFuzzer reads its
+// arguments after this call, so the paths among them (corpus folders, inputs
+// to run, artifact prefix, dictionary) are first made absolute, and findings
+// are written to the folder the target was started in unless an artifact
+// prefix says otherwise.
+void Harness_init(int* argc, char*** argv);
 
 // Two files that exist in the working folder throughout, for the settings
 // that name an existing file.
