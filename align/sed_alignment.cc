@@ -77,6 +77,7 @@ void Sed_store::Start(int32_t n, int32_t m, const Sed_tuning& tuning) {
   dense_used_ = 0;
   dense_ = true;
   next_sparse_ = 0;
+  row_values_ = 0;
   windows_made_ = 0;
 }
 
@@ -100,7 +101,8 @@ void Sed_store::After_pass(int32_t pass) {
     next_sparse_ = pass + std::max(interval, 1);
     keep = true;
   }
-  if (!keep) return;
+  if (!keep || row_values_ + count > tuning_.row_budget) return;
+  row_values_ += count;
   int32_t* space = Row_space(count);
   std::copy(reach + lo, reach + hi + 1, space);
   try {
@@ -147,9 +149,18 @@ void Sed_store::Kept_around(int32_t pass, int32_t none_above, int32_t* below,
   *below = it != rows_.begin() ? (it - 1)->pass : -1;
 }
 
-int32_t* Sed_store::Window(int32_t passes, int32_t width) {
-  ++windows_made_;
-  return Grow(window_, window_capacity_, (int64_t{passes} + 1) * width);
+int32_t* Sed_store::Window(int level, int64_t count) {
+  if (level == 0) ++windows_made_;
+  const std::size_t at = static_cast<std::size_t>(level);
+  if (at >= windows_.size()) {
+    try {
+      windows_.resize(at + 1);
+      window_capacities_.resize(at + 1, 0);
+    } catch (const std::bad_alloc&) {
+      Memory_failure(kUnit_template, __LINE__, (at + 1) * sizeof(int64_t));
+    }
+  }
+  return Grow(windows_[at], window_capacities_[at], count);
 }
 
 int32_t* Sed_store::Cursors(int32_t lo, int32_t hi, int32_t value) {
@@ -166,7 +177,9 @@ void Sed_store::Finish() {
     block_sizes_.pop_back();
   }
   block_used_ = 0;
-  Release_if_large(window_, window_capacity_);
+  for (std::size_t at = 0; at < windows_.size(); ++at) {
+    Release_if_large(windows_[at], window_capacities_[at]);
+  }
   Release_if_large(cursors_, cursor_capacity_);
   if (table_capacity_ > kKept_values) {
     reach_table_.reset();

@@ -42,9 +42,12 @@
 // for D edits. The engine records none: a step is a function of the reach
 // values of the neighbouring diagonals after the previous pass (see Step_of).
 // It keeps rows of reach values instead: the row of every pass while the rows
-// are few, then one row every ~2 * sqrt(d) passes; when the trace back needs a
-// pass whose row was not kept, it recomputes the passes after the last kept row
-// in a narrow window of diagonals around the path. Rows live in large blocks.
+// are few, then one row every ~2 * sqrt(d) passes, up to a fixed budget of
+// values; when the trace back needs a pass whose row was not kept, it
+// recomputes the passes after the last kept row in a narrow window of
+// diagonals around the path, and a long stretch of passes in levels of
+// windows, each within a budget of its own (see Sed_engine::Level). Memory is
+// thus bounded whatever D is; past the budgets the trace back recomputes more.
 // The index table, the aligned-pair count and the completion are the same as
 // with every step recorded; Sed_engine::Search_back explains why the cursor
 // walk can be shortened. For the D of about 13,000 of two files of a million
@@ -53,6 +56,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <cstdlib>
@@ -81,6 +85,12 @@ struct Sed_tuning {
   // Alignments of at least this many elements in all search a bounded band of
   // diagonals (see Sed_engine::Run); shorter ones are cheap enough in full.
   int64_t pruning_threshold = 4096;
+  // At most this many values in all kept rows; past it no more rows are kept
+  // and the trace back recomputes the rest from the last one.
+  int64_t row_budget = int64_t{1} << 25;
+  // At most about this many values in each level of recomputation windows
+  // (see Sed_engine::Build_level).
+  int64_t window_budget = int64_t{1} << 22;
 };
 
 // Storage of one alignment: the diagonal table, the kept reach rows, the
@@ -117,9 +127,11 @@ class Sed_store {
   // initial state) and the smallest kept pass above it (`none_above` when
   // there is none).
   void Kept_around(int32_t pass, int32_t none_above, int32_t* below, int32_t* above) const;
-  // A window of (passes + 1) rows of `width` values, contents undefined.
-  int32_t* Window(int32_t passes, int32_t width);
-  // The windows handed out since Start: the recomputations of the trace back.
+  // The space of recomputation level `level`: `count` values, contents
+  // undefined; level 0 is built from the kept rows.
+  int32_t* Window(int level, int64_t count);
+  // The windows of level 0 handed out since Start: the recomputations of the
+  // trace back from kept rows.
   int64_t Windows_made() const { return windows_made_; }
   // Cursors for the diagonals lo..hi, each set to `value`.
   int32_t* Cursors(int32_t lo, int32_t hi, int32_t value);
@@ -147,8 +159,9 @@ class Sed_store {
   int64_t dense_used_ = 0;
   bool dense_ = true;
   int32_t next_sparse_ = 0;
-  std::unique_ptr<int32_t[]> window_;
-  int64_t window_capacity_ = 0;
+  int64_t row_values_ = 0;                           // values in all kept rows
+  std::vector<std::unique_ptr<int32_t[]>> windows_;  // one per level
+  std::vector<int64_t> window_capacities_;
   int64_t windows_made_ = 0;
   std::unique_ptr<int32_t[]> cursors_;
   int64_t cursor_capacity_ = 0;
@@ -371,51 +384,138 @@ class Sed_engine {
     if (const Sed_store::Row* row = store_.Find_row(p)) {
       return j < row->lo || j > row->hi ? Sed_store::Initial_reach(j) : row->values[j - row->lo];
     }
-    if (!(window_valid_ && p > window_base_ && p <= window_last_ &&
-          std::abs(j - window_center_) <= window_radius_ - (p - window_base_))) {
-      Recompute(p, j);
-    }
-    return window_[static_cast<int64_t>(p - window_base_) * window_width_ +
-                   (j - window_center_ + window_radius_)];
+    return Level_reach(0, p, j);
   }
 
-  // Recomputes the passes after the kept row below p, up to the next kept row
-  // (or the completing pass), on a window centred on diagonal j. Window row t
-  // holds the reach after pass base + t for the diagonals center - radius ..
-  // center + radius; it is exact within radius - t of the centre, because a
-  // visit reads only the two neighbouring diagonals. The trace back queries
-  // the two neighbours of the path's diagonal after each pass, going one pass
-  // back and moving at most one diagonal per step, so a query after pass q
-  // that follows the first one (after pass p, at a neighbour j of the path)
-  // lies within (p - q) + 2 diagonals of j; radius passes + 2 keeps every such
-  // query inside the window: one recomputation per segment between kept rows.
-  // A smaller radius would give the same answers with more recomputation.
-  void Recompute(int32_t p, int32_t j) {
-    int32_t base, above;
-    store_.Kept_around(p, final_.pass, &base, &above);
-    const int32_t passes = above - 1 - base;
-    window_base_ = base;
-    window_last_ = above - 1;
-    window_center_ = j;
-    window_radius_ = passes + 2;
-    window_width_ = 2 * window_radius_ + 1;
-    window_ = store_.Window(passes, window_width_);
-    window_valid_ = true;
-    const int32_t lo0 = j - window_radius_;
-    for (int32_t i = 0; i < window_width_; ++i) window_[i] = Reach_kept(base, lo0 + i);
+  // Recomputation. Level 0 recomputes the passes after the kept row below p,
+  // up to the next kept row (or the completing pass), on a window of
+  // diagonals centred on j; level i + 1 recomputes in the same way the passes
+  // between two rows that level i kept. Row t of a level holds the reach
+  // after pass base + t for the diagonals center - radius .. center + radius;
+  // it is exact within radius - t of the centre, because a visit reads only
+  // the two neighbouring diagonals. A level keeps every row when they fit in
+  // the window budget, else every spacing-th (and row 0), and computes the
+  // others in two rolling rows.
+  //
+  // The radius is passes + 2 + reserve. The trace back queries the two
+  // neighbours of the path's diagonal after each pass, going one pass back
+  // and moving at most one diagonal per step, so a query after pass q that
+  // follows the first one of a level (after pass p, at a neighbour j of the
+  // path) lies within (p - q) + 2 diagonals of j; passes + 2 keeps every such
+  // query inside the level: one recomputation per segment between kept rows.
+  // (A smaller radius would give the same answers with more recomputation.)
+  // The reserve is the radius of the level below, so that a level built for a
+  // query the level above accepts (within radius - t - reserve of its centre)
+  // starts from a row that is exact over all of its width.
+  struct Level {
+    bool valid = false;
+    int32_t base = 0;  // row 0: the reach after pass `base`
+    int32_t last = 0;  // the last pass recomputed
+    int32_t center = 0;
+    int32_t radius = 0;
+    int32_t width = 0;
+    int32_t spacing = 1;  // rows t with t % spacing == 0 are kept
+    int32_t reserve = 0;
+    int32_t* rows = nullptr;  // kept row t at rows + (t / spacing) * width
+  };
+  static constexpr int kMax_levels = 40;
+
+  // The spacing of a level of `passes` passes: 1 when every row fits in the
+  // budget, else at least sqrt(passes + 1) and at most half the passes, so
+  // that every level below is smaller.
+  int32_t Spacing(int32_t passes) const {
+    const int64_t full = (int64_t{passes} + 1) * (2 * (int64_t{passes} + 2) + 1);
+    if (passes <= 2 || full <= store_.Tuning().window_budget) return 1;
+    const int64_t by_budget = (full + store_.Tuning().window_budget - 1) /
+                              std::max<int64_t>(store_.Tuning().window_budget, 1);
+    int64_t root = static_cast<int64_t>(std::sqrt(static_cast<double>(passes) + 1));
+    while (root * root < int64_t{passes} + 1) ++root;
+    return static_cast<int32_t>(std::min<int64_t>(std::max(root, by_budget), (passes + 1) / 2));
+  }
+
+  // The reserve of a level of `passes` passes: the largest radius of a level
+  // below it (radii grow with the passes).
+  int32_t Reserve(int32_t passes) const {
+    const int32_t spacing = Spacing(passes);
+    return spacing == 1 ? 0 : Radius(spacing - 1);
+  }
+  int32_t Radius(int32_t passes) const { return passes + 2 + Reserve(passes); }
+
+  int32_t Level_reach(int i, int32_t p, int32_t j) {
+    Level& level = levels_[i];
+    if (!(level.valid && p > level.base && p <= level.last &&
+          std::abs(j - level.center) <= level.radius - (p - level.base) - level.reserve)) {
+      Build_level(i, p, j);
+    }
+    const int32_t t = p - level.base;
+    if (t % level.spacing == 0) {
+      return level.rows[static_cast<int64_t>(t / level.spacing) * level.width +
+                        (j - level.center + level.radius)];
+    }
+    return Level_reach(i + 1, p, j);
+  }
+
+  // Builds level i for the query of pass p (not kept above it) at diagonal j.
+  void Build_level(int i, int32_t p, int32_t j) {
+    if (i >= kMax_levels) std::abort();  // spacing halves the passes at least
+    Level& level = levels_[i];
+    int32_t base, last;
+    if (i == 0) {
+      int32_t above;
+      store_.Kept_around(p, final_.pass, &base, &above);
+      last = above - 1;
+    } else {
+      const Level& up = levels_[i - 1];
+      base = up.base + (p - up.base) / up.spacing * up.spacing;
+      last = std::min(base + up.spacing - 1, up.last);
+    }
+    const int32_t passes = last - base;
+    level.valid = true;
+    level.base = base;
+    level.last = last;
+    level.center = j;
+    level.spacing = Spacing(passes);
+    level.reserve = level.spacing == 1 ? 0 : Radius(level.spacing - 1);
+    level.radius = passes + 2 + level.reserve;
+    level.width = 2 * level.radius + 1;
+    for (int below = i + 1; below < kMax_levels && levels_[below].valid; ++below) {
+      levels_[below].valid = false;
+    }
+    const int64_t width = level.width;
+    const int64_t kept = passes / level.spacing + 1;
+    int32_t* space = store_.Window(i, (kept + 2) * width);
+    level.rows = space;
+    int32_t* before = space + kept * width;
+    int32_t* after = before + width;
+    const int32_t lo0 = j - level.radius;
+    for (int64_t x = 0; x < width; ++x) {
+      const int32_t k = lo0 + static_cast<int32_t>(x);
+      before[x] = i == 0 ? Reach_kept(base, k) : Up_row_value(i - 1, base, k);
+    }
+    std::copy(before, before + width, level.rows);
     for (int32_t t = 1; t <= passes; ++t) {
       const int32_t d = base + t;
-      const int32_t* before = window_ + static_cast<int64_t>(t - 1) * window_width_;
-      int32_t* after = window_ + static_cast<int64_t>(t) * window_width_;
-      std::copy(before, before + window_width_, after);
+      std::copy(before, before + width, after);
       int32_t from = std::max(Band_lo(d), lo0 + t);
       if (((from - d) & 1) != 0) ++from;
-      const int32_t to = std::min(Band_hi(d), lo0 + window_width_ - 1 - t);
+      const int32_t to = std::min(Band_hi(d), lo0 + level.width - 1 - t);
       for (int32_t k = from; k <= to; k += 2) {
         int32_t x_begin, kind, x;
         if (Visit(before, lo0, k, &x_begin, &kind, &x)) after[k - lo0] = x;
       }
+      if (t % level.spacing == 0) {
+        std::copy(after, after + width, level.rows + (t / level.spacing) * width);
+      }
+      std::swap(before, after);
     }
+  }
+
+  // The value of diagonal k in the kept row of pass p of level i.
+  int32_t Up_row_value(int i, int32_t p, int32_t k) const {
+    const Level& level = levels_[i];
+    const int32_t t = p - level.base;
+    return level.rows[static_cast<int64_t>(t / level.spacing) * level.width +
+                      (k - level.center + level.radius)];
   }
 
   // Reach of diagonal j after a kept pass (or the initial state).
@@ -529,13 +629,7 @@ class Sed_engine {
   int32_t bound_ = -1;  // the edit bound of a pruned search; -1: full search
   int32_t* cursors_ = nullptr;
   int32_t cursor_lo_ = 0;
-  int32_t* window_ = nullptr;
-  bool window_valid_ = false;
-  int32_t window_base_ = 0;
-  int32_t window_last_ = 0;
-  int32_t window_center_ = 0;
-  int32_t window_radius_ = 0;
-  int32_t window_width_ = 0;
+  Level levels_[kMax_levels];
 };
 
 // Aligns n old with m new elements (n, m >= 0; equal(x, y) tells whether old

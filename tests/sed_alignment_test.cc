@@ -80,6 +80,11 @@ const std::vector<Sed_tuning>& Tunings() {
       Sed_tuning{0, 1, kAlways_pruned},
       Sed_tuning{0, 3, kAlways_pruned},
       Sed_tuning{0, 1000000, kAlways_pruned},
+      // Small budgets: few or no kept rows, windows of several levels.
+      Sed_tuning{0, 1, 4096, 60, 16},
+      Sed_tuning{0, 2, kAlways_pruned, 0, 30},
+      Sed_tuning{int64_t{1} << 22, 16, 4096, 200, 1},
+      Sed_tuning{0, 3, 4096, 0, 100},
   };
   return tunings;
 }
