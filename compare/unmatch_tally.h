@@ -10,7 +10,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "containers/int_pair.h"
 #include "containers/t_list_save.h"
@@ -34,10 +34,21 @@ class Unmatch_tally final : public T_List_Save<Int_Pair> {
  private:
   using Node = List_Node<Int_Pair>;
 
-  // Each distinct range to the first node that holds it. It describes the
-  // list while the list has the count it had when the index last saw it.
+  // The index: each distinct range to the first node that holds it, in an
+  // open-addressed table (a power of two of slots, at most half of them used,
+  // no allocation per range). It describes the list while the list has the
+  // count it had when the index last saw it.
+  struct Slot {
+    uint64_t key;
+    Node* node;  // null: a free slot
+  };
   void Rebuild_index();
+  // The slot that holds `key`, or the free slot where it belongs.
+  Slot& Slot_of(uint64_t key);
+  // Indexes `node` under `key`, which is not indexed yet.
+  void Index_new(uint64_t key, Node* node);
 
-  std::unordered_map<uint64_t, Node*> nodes_;
+  std::vector<Slot> slots_;
+  int used_ = 0;
   int indexed_cnt_ = 0;
 };

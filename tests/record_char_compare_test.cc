@@ -1,6 +1,8 @@
 // Character-level comparison of a differing record pair: matched and
 // unmatched ranges in characters and bytes, counts, key fields, double-byte
 // characters, the running lists of unmatched ranges and the trace points.
+#include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "common/debug_trace.h"
 #include "common/file_basis.h"
 #include "compare/compare_sub.h"
+#include "compare/unmatch_tally.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -284,6 +287,53 @@ TEST_F(Record_char_compare, TallyStillCountsAfterTheListWasSorted) {
   std::vector<int> tags;
   EXPECT_EQ(Contents(running_old, &tags), (Ranges{{0, 1}, {3, 1}}));
   EXPECT_EQ(tags, (std::vector<int>{2, 2}));
+}
+
+// Many ranges, many of them found again: the tally keeps the order in which
+// each was first found and counts every finding, through the growth of its
+// index, a sort of the list, and merges of lists tallied elsewhere.
+TEST(Unmatch_tally, CountsEveryFindingInFirstFoundOrder) {
+  std::mt19937 random(3);
+  std::vector<std::pair<Ranges::value_type, int>> expected;  // first-found order, count
+  Unmatch_tally tally, merged;
+  Unmatch_tally part;
+  for (int k = 0; k < 20000; ++k) {
+    const Ranges::value_type range{static_cast<int>(random() % 3000),
+                                   1 + static_cast<int>(random() % 3)};
+    const int times = 1 + static_cast<int>(random() % 2);
+    auto found = std::find_if(expected.begin(), expected.end(),
+                              [&](const auto& e) { return e.first == range; });
+    if (found == expected.end()) {
+      expected.push_back({range, times});
+    } else {
+      found->second += times;
+    }
+    tally.Tally(Int_Pair(range.first, range.second), times);
+    part.Tally(Int_Pair(range.first, range.second), times);
+    if (k % 100 == 99) {  // merged in slices, as the pairs of a body are
+      merged.Tally_all(part);
+      part.Clear();
+    }
+  }
+  Ranges order;
+  std::vector<int> counts;
+  for (const auto& e : expected) {
+    order.push_back(e.first);
+    counts.push_back(e.second);
+  }
+  for (Unmatch_tally* list : {&tally, &merged}) {
+    std::vector<int> tags;
+    EXPECT_EQ(Contents(*list, &tags), order);
+    EXPECT_EQ(tags, counts);
+  }
+  // After a sort the counts go on where each range now stands.
+  tally.Sort(1);
+  tally.Tally(Int_Pair(order[0].first, order[0].second), 5);
+  std::vector<int> tags;
+  const Ranges sorted = Contents(tally, &tags);
+  const auto at = std::find(sorted.begin(), sorted.end(), order[0]) - sorted.begin();
+  EXPECT_EQ(tags[at], counts[0] + 5);
+  EXPECT_EQ(tally.Get_cnt(), static_cast<int>(order.size()));
 }
 
 TEST_F(Record_char_compare, LongRecordsWithFewChanges) {
