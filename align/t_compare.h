@@ -22,12 +22,14 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "align/depth_lease.h"
 #include "align/sed_alignment.h"
 #include "align/sed_reduction.h"
 #include "common/diagnostics.h"
+#include "common/text_code.h"
 #include "containers/t_array.h"
 #include "platform/lead_byte.h"
 
@@ -46,10 +48,12 @@ inline constexpr int kCompare_over_bound = 6;  // the bounded alignment needs mo
 inline constexpr int kSw_translate_base = 2;
 
 // The text whose byte equality is compare1 function 1 equality, for element
-// types that have one: the alignment then compares a hash first.
+// types that have one: the alignment then compares a code first. A record's
+// text carries its code (computed when the record was loaded); a character's
+// code is computed here.
 template <class T>
 concept Has_record_text = requires(const T& t) {
-  { t.data_record } -> std::convertible_to<const std::string&>;
+  { t.data_record.Code() } -> std::same_as<uint32_t>;
 };
 template <class T>
 concept Has_char_text = requires(const T& t) {
@@ -57,7 +61,7 @@ concept Has_char_text = requires(const T& t) {
 };
 
 template <class T>
-const std::string& Exact_text(const T& element) {
+std::string_view Exact_text(const T& element) {
   if constexpr (Has_record_text<T>) {
     return element.data_record;
   } else {
@@ -65,11 +69,14 @@ const std::string& Exact_text(const T& element) {
   }
 }
 
-// A 32-bit code of a byte string. Texts of up to three bytes (the entries of
-// a character table) get a code below kText_code_exact that stands for that
-// text alone; longer texts get a hash at or above it.
-uint32_t Text_hash(const std::string& text);
-inline constexpr uint32_t kText_code_exact = uint32_t{1} << 26;
+template <class T>
+uint32_t Exact_code(const T& element) {
+  if constexpr (Has_record_text<T>) {
+    return element.data_record.Code();
+  } else {
+    return Text_hash(element.data_char);
+  }
+}
 
 // Hash tables of the two sides of an exact alignment, leased per nesting
 // depth (Depth_lease) and reused from call to call.
@@ -174,7 +181,7 @@ class T_Compare {
   // characters (a double-byte character counts once), mode 2 the unaligned
   // bytes, mode 3 the aligned characters. A lead byte at the very end has no
   // trail byte and counts alone.
-  int Count_index_table(int mode, const int32_t* table, const std::string& text) {
+  int Count_index_table(int mode, const int32_t* table, std::string_view text) {
     if (mode < 1 || mode > 3) {
       (Fatal(kUnit_array, __LINE__) << "  lk_1_function error  ;  " << mode).Exit(kExit_structure);
     }
@@ -336,7 +343,7 @@ class T_Compare {
         __builtin_prefetch(Exact_text(*items[i + 8].p_element).data());
       }
       if (items[i].p_element == nullptr) return false;
-      hashes[i] = Text_hash(Exact_text(*items[i].p_element));
+      hashes[i] = Exact_code(*items[i].p_element);
     }
     return true;
   }

@@ -65,17 +65,19 @@ void Read_binary_records(benchmark::State& state) {
 }
 BENCHMARK(Read_binary_records)->Arg(16)->Arg(4096)->Unit(benchmark::kMillisecond);
 
-void Count_line_ends(benchmark::State& state) {
+// The one read of a compared file: all of it into memory, its line ends counted.
+void Read_whole_input(benchmark::State& state) {
   const std::string& path = Text_file();
   Quiet quiet;
   for (auto _ : state) {
     File_Basis file;
     file.Open(File_Basis::kIn_text, path, "bench", __LINE__, 0);
-    benchmark::DoNotOptimize(file.Count_line_ends());
+    Input_bytes bytes;
+    benchmark::DoNotOptimize(file.Read_whole_input(bytes, nullptr));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLines * (kLine_length + 2)));
 }
-BENCHMARK(Count_line_ends)->Unit(benchmark::kMillisecond);
+BENCHMARK(Read_whole_input)->Unit(benchmark::kMillisecond);
 
 void Write_text_lines(benchmark::State& state) {
   const std::string path = Text_file() + ".out";

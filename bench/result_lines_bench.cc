@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kRecords = 100000;
 
-std::string Record_text(int i) {
+std::string Text_of_record(int i) {
   std::string text = "2026-12-22 03:00:00 ACCOUNT ";
   text.append(std::to_string(100000 + i)).append(" BALANCE ");
   text.append(std::to_string(i * 37 % 100000)).append(" JPY ");
@@ -28,8 +28,8 @@ std::unique_ptr<T_Array_Save<Wk_Record>> Records(bool changed) {
   auto array = std::make_unique<T_Array_Save<Wk_Record>>(kRecords, "T old_x table ");
   for (int i = 0; i < kRecords; ++i) {
     auto* record = new Wk_Record;
-    record->data_record = Record_text(i);
-    if (changed && i % 10 == 0) record->data_record[40] = '#';
+    record->data_record = Text_of_record(i);
+    if (changed && i % 10 == 0) record->data_record.Mutable_data()[40] = '#';
     array->Add_element(record, 1);
   }
   return array;
@@ -71,7 +71,7 @@ void BM_equal_lines_item_by_item(benchmark::State& state) {
     file.Open(3, path, "bench", __LINE__, 0);
     file.Set_Separate(1, '\t');
     for (int i = 0; i < kRecords; ++i) {
-      const std::string& text = records->Get_element(i)->data_record;
+      const std::string_view text = records->Get_element(i)->data_record;
       file.Set_Separate(2, '\t');
       file.Set_Separate(3, '\t');
       file.Get_stream_raw() << "10";

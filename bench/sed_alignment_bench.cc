@@ -63,7 +63,7 @@ void Records() {
   for (int i = 0; i < kRecords; ++i) Add(old_array, Random_record(random));
   T_Array_Save<Wk_Record> new_array(kRecords + kRecords / 50, "T new_y table ");
   for (int i = 0; i < kRecords; ++i) {
-    const std::string& text = old_array.Get_element(i)->data_record;
+    const std::string text(old_array.Get_element(i)->data_record);
     if (random.Below(10000) >= kEdits_per_10000) {
       Add(new_array, text);
       continue;

@@ -62,9 +62,8 @@ std::vector<Pair> Make_pairs(int count, Kind kind, int new_length) {
   Random random;
   std::vector<Pair> pairs(count);
   for (Pair& pair : pairs) {
-    std::string& old_text = pair.old_record.data_record;
-    std::string& new_text = pair.new_record.data_record;
-    old_text = Random_text(random, 80);
+    std::string old_text = Random_text(random, 80);
+    std::string new_text;
     switch (kind) {
       case Kind::similar:
         new_text = Changed(random, old_text, 3);
@@ -79,6 +78,8 @@ std::vector<Pair> Make_pairs(int count, Kind kind, int new_length) {
         }
         break;
     }
+    pair.old_record.data_record = old_text;
+    pair.new_record.data_record = new_text;
   }
   return pairs;
 }
@@ -98,8 +99,8 @@ double Time_full(std::vector<Pair>& pairs, int limit, long& sink) {
   for (Pair& pair : pairs) {
     T_Array_Save<Wk_Char>& old_table = *pair.old_record.Wk_Char_tbl;
     T_Array_Save<Wk_Char>& new_table = *pair.new_record.Wk_Char_tbl;
-    const std::string& old_text = pair.old_record.data_record;
-    const std::string& new_text = pair.new_record.data_record;
+    const std::string_view old_text = pair.old_record.data_record;
+    const std::string_view new_text = pair.new_record.data_record;
     int32_t* old_to_new = nullptr;
     int32_t* new_to_old = nullptr;
     aligner.Get_index_table(static_cast<int>(old_text.size()), old_to_new);
@@ -138,9 +139,10 @@ double Time_record_alignment(int count, long& sink) {
     old_record->data_record = Random_text(random, 80);
     auto* new_record = new Wk_Record;
     const int dice = random.Below(100);
-    new_record->data_record = dice == 0   ? Changed(random, old_record->data_record, 2)
+    const std::string old_text(old_record->data_record);
+    new_record->data_record = dice == 0   ? Changed(random, old_text, 2)
                               : dice == 1 ? Random_text(random, 80)
-                                          : old_record->data_record;
+                                          : old_text;
     old_records.Add_element(old_record, 1);
     new_records.Add_element(new_record, 1);
   }

@@ -16,11 +16,12 @@
 #include "containers/t_list.h"
 
 // File kinds 1..1000 are text files; others are binary files of `size_record`.
+inline int Definition_file_mode(int file_kind) {
+  return (file_kind >= 1 && file_kind <= 1000) ? File_Basis::kIn_text : File_Basis::kIn_binary;
+}
 inline void Open_definition_file(File_Basis& file, int file_kind, const std::string& name,
                                  const char* unit, int line, int size_record) {
-  const int mode =
-      (file_kind >= 1 && file_kind <= 1000) ? File_Basis::kIn_text : File_Basis::kIn_binary;
-  file.Open(mode, name, unit, line, size_record);
+  file.Open(Definition_file_mode(file_kind), name, unit, line, size_record);
 }
 
 // Ends the process (unit `unit`) unless `code` is one of the three answers of

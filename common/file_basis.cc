@@ -111,6 +111,9 @@ void File_Basis::Open(int mode, const std::string& name, const char* unit, int l
 
   if (mode == kIn_text || mode == kIn_binary) {
     sw_open_in = 1;
+    held_bytes.reset();
+    on_bytes = false;
+    in_data = buffer.get();
     buffer_pos = 0;
     buffer_end = 0;
     lf_next_known = false;
@@ -120,19 +123,59 @@ void File_Basis::Open(int mode, const std::string& name, const char* unit, int l
     sw_open_out = 1;
   }
   size_record = size;
-  Trace(kUnit_template, __LINE__) << " File Open :  " << kMode_names[mode] << " : " << name
-                                  << "  : " << unit << " : " << line << '\n';
+  Trace_open(unit, line);
+}
+
+void File_Basis::Open_on_bytes(int mode, const std::string& name, const char* unit, int line,
+                               int size, const Input_bytes& bytes) {
+  if (mode != kIn_text && mode != kIn_binary) {
+    Fatal diagnostic(kUnit_template, __LINE__);
+    diagnostic << " lk_1_Enum_open error  ;  " << mode << " " << unit << " : " << line;
+    diagnostic.Exit(kExit_fatal);
+  }
+  sw_direct = 2;
+  name_file = name;
+  sw_open_mode = mode;
+  sw_open_in = 1;
+  size_record = size;
+  Read_from(bytes);
+  Trace_open(unit, line);
+}
+
+void File_Basis::Trace_open(const char* unit, int line) {
+  Trace(kUnit_template, __LINE__) << " File Open :  " << kMode_names[sw_open_mode] << " : "
+                                  << name_file << "  : " << unit << " : " << line << '\n';
+}
+
+void File_Basis::Read_from(const Input_bytes& bytes) {
+  held_bytes = bytes.data;
+  on_bytes = true;
+  in_data = held_bytes.get();
+  buffer_pos = 0;
+  buffer_end = bytes.size;
+  lf_next_known = false;
+  input_eof = false;
+  skip_lf = false;
 }
 
 int File_Basis::Get_record(std::string& text) {
+  std::string_view view;
+  const int result = Next_record(view);
+  text.assign(view.data(), view.size());
+  return result;
+}
+
+int File_Basis::Get_record_view(std::string_view& text) { return Next_record(text); }
+
+int File_Basis::Next_record(std::string_view& text) {
   if (sw_reread == 1) {
     sw_reread = 2;
-    text = record_last;
+    text = last_view;
     return sw_eof;
   }
   if (input_eof) {
-    text.clear();
-    record_last.clear();
+    text = {};
+    Remember(text);
     sw_eof = 1;
     return 1;
   }
@@ -143,6 +186,15 @@ int File_Basis::Get_record(std::string& text) {
       return Read_binary_record(text);
     default:
       Not_input_failure(__LINE__);
+  }
+}
+
+void File_Basis::Remember(std::string_view text) {
+  if (on_bytes) {
+    last_view = text;
+  } else {
+    record_last.assign(text.data(), text.size());
+    last_view = record_last;
   }
 }
 
@@ -158,6 +210,7 @@ void File_Basis::Not_input_failure(int line) const {
 
 bool File_Basis::Fill_buffer() {
   if (buffer_pos < buffer_end) return true;
+  if (on_bytes) return false;
   buffer_pos = 0;
   buffer_end = 0;
   lf_next_known = false;
@@ -167,64 +220,89 @@ bool File_Basis::Fill_buffer() {
   return buffer_end > 0;
 }
 
-int File_Basis::Read_text_record(std::string& text) {
-  text.clear();
+int File_Basis::Read_text_record(std::string_view& text) {
+  // A line that lies in one read is returned where it stands; one that spans
+  // reads of the stream is gathered. Held bytes are one read: their last line
+  // ends with them.
+  text = {};
+  gather.clear();
+  bool gathered = false;
   for (;;) {
     if (!Fill_buffer()) {
       input_eof = true;
+      if (gathered) text = gather;
       break;
     }
     if (skip_lf) {
       skip_lf = false;
-      if (buffer[buffer_pos] == '\n') {
+      if (in_data[buffer_pos] == '\n') {
         ++buffer_pos;
         continue;
       }
     }
-    const char* begin = buffer.get() + buffer_pos;
+    const char* begin = in_data + buffer_pos;
     if (!lf_next_known || lf_next < buffer_pos) {
       const void* lf = std::memchr(begin, '\n', buffer_end - buffer_pos);
-      lf_next =
-          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer.get()) : buffer_end;
+      lf_next = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - in_data) : buffer_end;
       lf_next_known = true;
     }
     std::size_t stop = lf_next;
     if (const void* cr = std::memchr(begin, '\r', stop - buffer_pos)) {
-      stop = static_cast<std::size_t>(static_cast<const char*>(cr) - buffer.get());
+      stop = static_cast<std::size_t>(static_cast<const char*>(cr) - in_data);
     }
     const std::size_t length = stop - buffer_pos;
-    if (text.size() + length >= kLine_length_limit) {
+    if (gather.size() + length >= kLine_length_limit) {
       Fatal diagnostic(kUnit_template, __LINE__);
       diagnostic << " wkl_cnt_over 100  : " << kChunk_limit
-                 << " lk_p1_area_input : " << static_cast<const void*>(&text);
+                 << " lk_p1_area_input : " << static_cast<const void*>(&gather);
       diagnostic.Exit(kExit_fatal);
     }
-    text.append(begin, length);
-    if (stop == buffer_end) {
+    if (stop == buffer_end && !on_bytes) {
+      gather.append(begin, length);
+      gathered = true;
       buffer_pos = buffer_end;
       continue;
     }
-    skip_lf = buffer[stop] == '\r';
+    if (gathered) {
+      gather.append(begin, length);
+      text = gather;
+    } else {
+      text = std::string_view(begin, length);
+    }
+    if (stop == buffer_end) {
+      buffer_pos = buffer_end;
+      input_eof = true;
+      break;
+    }
+    skip_lf = in_data[stop] == '\r';
     buffer_pos = stop + 1;
     break;
   }
-  record_last = text;
+  Remember(text);
   sw_eof = 2;
   ++cnt_in;
   return 2;
 }
 
-int File_Basis::Read_binary_record(std::string& text) {
-  text.clear();
+int File_Basis::Read_binary_record(std::string_view& text) {
   const std::size_t wanted = size_record > 0 ? static_cast<std::size_t>(size_record) : 0;
-  while (text.size() < wanted) {
-    if (!Fill_buffer()) {
-      input_eof = true;
-      break;
-    }
-    const std::size_t take = std::min(wanted - text.size(), buffer_end - buffer_pos);
-    text.append(buffer.get() + buffer_pos, take);
+  if (on_bytes) {
+    const std::size_t take = std::min(wanted, buffer_end - buffer_pos);
+    text = std::string_view(in_data + buffer_pos, take);
     buffer_pos += take;
+    if (take < wanted) input_eof = true;
+  } else {
+    gather.clear();
+    while (gather.size() < wanted) {
+      if (!Fill_buffer()) {
+        input_eof = true;
+        break;
+      }
+      const std::size_t take = std::min(wanted - gather.size(), buffer_end - buffer_pos);
+      gather.append(in_data + buffer_pos, take);
+      buffer_pos += take;
+    }
+    text = gather;
   }
   ++cnt_in;
   int result = 2;
@@ -232,40 +310,19 @@ int File_Basis::Read_binary_record(std::string& text) {
     --cnt_in;
     result = 1;
   }
-  record_last = text;
+  Remember(text);
   sw_eof = result;
   return result;
 }
 
-int64_t File_Basis::Count_line_ends() {
-  if (!Is_open_for_input_mode()) Not_input_failure(__LINE__);
-  int64_t count = 0;
-  while (Fill_buffer()) {
-    const char* begin = buffer.get() + buffer_pos;
-    const char* end = buffer.get() + buffer_end;
-    if (skip_lf) {
-      skip_lf = false;
-      if (*begin == '\n') ++begin;
-    }
-    // A carriage return is a line end of its own unless a line feed follows it;
-    // one branch-free pass over the bytes (the last byte is looked at alone).
-    const std::size_t size = static_cast<std::size_t>(end - begin);
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(begin);
-    uint64_t ends = 0;
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-      ends +=
-          static_cast<uint64_t>((bytes[i] == '\n') | ((bytes[i] == '\r') & (bytes[i + 1] != '\n')));
-    }
-    if (size > 0) {
-      const unsigned char last = bytes[size - 1];
-      if (last == '\n' || last == '\r') ++ends;
-      skip_lf = last == '\r';
-    }
-    count += static_cast<int64_t>(ends);
-    buffer_pos = buffer_end;
-  }
-  input_eof = true;
-  return count;
+int64_t File_Basis::Read_whole_input(Input_bytes& bytes, const Input_bytes* same_as) {
+  if (!Is_open_for_input_mode() || sw_open_in != 1) Not_input_failure(__LINE__);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(Host_name_to_read(name_file), error);
+  const int64_t ends =
+      Read_input_bytes(*input.rdbuf(), error ? 0 : static_cast<std::size_t>(size), same_as, bytes);
+  Read_from(bytes);
+  return ends;
 }
 
 void File_Basis::Set_reread() { sw_reread = 1; }
@@ -356,9 +413,12 @@ char File_Basis::Get_char_separate(int which) const {
 void File_Basis::Close() {
   sw_direct = 1;
   if (sw_open_in == 1) {
-    input.close();
+    if (input.is_open()) input.close();
     sw_open_in = 2;
     // What was read ahead belongs to the closed stream; a later read finds none of it.
+    held_bytes.reset();
+    on_bytes = false;
+    in_data = buffer.get();
     buffer_pos = 0;
     buffer_end = 0;
     lf_next_known = false;

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/input_bytes.h"
+
 // The size of the reads that copy or compare files as their bytes stand:
 // reads of up to 64 KiB come from the system cache much faster than larger
 // ones.
@@ -40,8 +42,19 @@ class File_Basis {
   // diagnostics. Failure to open is fatal (exit code 2, no pause).
   void Open(int mode, const std::string& name, const char* unit, int line, int size_record);
 
+  // Opens the record file for input (mode 1 or 2) on the bytes of file `name`
+  // read before (Read_whole_input), which it keeps while it is open: records,
+  // counts and traces are those of an open of the file, which is not read again.
+  void Open_on_bytes(int mode, const std::string& name, const char* unit, int line, int size_record,
+                     const Input_bytes& bytes);
+
   // 2 = a record was returned in `text`; 1 = end of input (`text` empty).
   int Get_record(std::string& text);
+  // Get_record without a copy: `text` views the record where it stands. For a
+  // record file that reads from bytes held in memory (Open_on_bytes,
+  // Read_whole_input) the view stays valid while those bytes are kept; else
+  // only until the next read.
+  int Get_record_view(std::string_view& text);
 
   // The next Get_record returns the last record again.
   virtual void Set_reread();
@@ -64,12 +77,12 @@ class File_Basis {
 
   void Close();
 
-  // Reads the rest of a text input to its end and returns the number of line
-  // ends in it, counted as Get_record sees them (a CR LF pair is one). Records
-  // are neither returned nor counted; afterwards the input is at its end. For a
-  // file opened and not yet read, the result plus one is the number of records
-  // Get_record yields.
-  int64_t Count_line_ends();
+  // Reads the whole of an input opened and not yet read into `bytes` in one
+  // pass (Read_input_bytes: compared with `same_as` when given) and returns the
+  // number of line ends in it, counted as Get_record sees them (a CR LF pair is
+  // one): plus one, the number of records a text file yields. No record is
+  // returned or counted; the records then come from `bytes`.
+  int64_t Read_whole_input(Input_bytes& bytes, const Input_bytes* same_as);
 
   int Get_cnt_in() const { return cnt_in; }
   int Get_cnt_out() const { return cnt_out; }
@@ -79,8 +92,15 @@ class File_Basis {
   bool Is_console() const { return sw_direct == 1; }
 
  private:
-  int Read_text_record(std::string& text);
-  int Read_binary_record(std::string& text);
+  int Next_record(std::string_view& text);
+  int Read_text_record(std::string_view& text);
+  int Read_binary_record(std::string_view& text);
+  // Keeps the record just read for Set_reread.
+  void Remember(std::string_view text);
+  // The trace of an open, the same for a file and for bytes read before.
+  void Trace_open(const char* unit, int line);
+  // Reads from here on from `bytes` instead of the stream.
+  void Read_from(const Input_bytes& bytes);
   bool Fill_buffer();
   bool Is_open_for_input_mode() const;
   [[noreturn]] void Not_input_failure(int line) const;
@@ -108,8 +128,17 @@ class File_Basis {
   int32_t sw_reread = 2;
   int32_t sw_direct = 1;
   std::string record_last;
+  std::string_view last_view;  // the last record: record_last, or in the held bytes
+  // The text of a record that spans reads of the stream, or of a binary record.
+  std::string gather;
 
-  // Input is read through `buffer` and scanned. `input_eof` is the stream's
+  // Input is read through `buffer` and scanned; `in_data` is `buffer`, or the
+  // bytes in `held_bytes` when the record file reads from memory (`on_bytes`),
+  // which are then one read that never refills.
+  const char* in_data = nullptr;
+  std::shared_ptr<char[]> held_bytes;
+  bool on_bytes = false;
+  // `input_eof` is the stream's
   // end-of-file state: a read was attempted past the last byte. `skip_lf` says a
   // carriage return ended the last line, so a line feed right after it belongs
   // to that line end. `lf_next` caches where the next line feed in the buffer is

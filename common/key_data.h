@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "containers/node_basis.h"
@@ -95,11 +96,11 @@ class Key_Data final : public Node_Basis {
   // Key_fields holds where each key field of a record starts and how long it
   // is; `record_no` and `label` name the record in warnings.
   struct Key_fields;
-  void Place_behind_separators(const std::string& text, const std::vector<int32_t>& separators,
+  void Place_behind_separators(std::string_view text, const std::vector<int32_t>& separators,
                                Key_fields& fields, int record_no, const std::string& label) const;
-  void Resolve_open_lengths(const std::string& text, const std::vector<int32_t>& separators,
+  void Resolve_open_lengths(std::string_view text, const std::vector<int32_t>& separators,
                             Key_fields& fields) const;
-  std::string Cut_fields(const std::string& text, Key_fields& fields, int record_no,
+  std::string Cut_fields(std::string_view text, Key_fields& fields, int record_no,
                          const std::string& label) const;
   void Note_positions(const Key_fields& fields, T_List_Save<Int_Pair>& positions,
                       std::string& key) const;
@@ -110,9 +111,8 @@ class Key_Data final : public Node_Basis {
     const char* message;
     std::string value;
   };
-  void Put_field_warning(int line, std::initializer_list<Warning_item> lines,
-                         const std::string& text, int record_no, const std::string& label,
-                         int i) const;
+  void Put_field_warning(int line, std::initializer_list<Warning_item> lines, std::string_view text,
+                         int record_no, const std::string& label, int i) const;
 
   std::string kind_sep_pos;
   int32_t len[kTable_slots];

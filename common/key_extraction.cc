@@ -20,7 +20,7 @@ namespace {
 
 // The text with every run of ASCII spaces shortened to one space; a
 // double-byte character is copied whole and never taken for a space.
-std::string Collapse_spaces(const std::string& text) {
+std::string Collapse_spaces(std::string_view text) {
   std::string result;
   result.reserve(text.size());
   const std::size_t n = text.size();
@@ -43,7 +43,7 @@ std::string Collapse_spaces(const std::string& text) {
 // Element 0 is -1, an imaginary separator just before the first byte; element
 // k is the position of the k-th separator byte. Trail bytes of double-byte
 // characters are never separators.
-std::vector<int32_t> Separator_positions(const std::string& text, char separator) {
+std::vector<int32_t> Separator_positions(std::string_view text, char separator) {
   std::vector<int32_t> positions;
   try {
     positions.push_back(-1);
@@ -104,19 +104,19 @@ struct Key_Data::Key_fields {
 };
 
 void Key_Data::Put_field_warning(int line, std::initializer_list<Warning_item> lines,
-                                 const std::string& text, int record_no, const std::string& label,
+                                 std::string_view text, int record_no, const std::string& label,
                                  int i) const {
   for (const Warning_item& item : lines) {
     warning_log.Put_Warning(1, kUnit_common, line, item.message, item.value, kNo_value);
   }
-  warning_log.Put_Warning(1, kUnit_common, line, kData_label, text, kNo_value);
+  warning_log.Put_Warning(1, kUnit_common, line, kData_label, std::string(text), kNo_value);
   warning_log.Put_Warning_Int(1, kUnit_common, line, kRecord_label, record_no, label);
   Put_entry_description(line, i);
 }
 
 // A SEP field's position counts from the byte behind its separator; a field
 // behind a separator the record does not have is left out.
-void Key_Data::Place_behind_separators(const std::string& text,
+void Key_Data::Place_behind_separators(std::string_view text,
                                        const std::vector<int32_t>& separators, Key_fields& fields,
                                        int record_no, const std::string& label) const {
   const int64_t cnt_separators = static_cast<int64_t>(separators.size());
@@ -134,7 +134,7 @@ void Key_Data::Place_behind_separators(const std::string& text,
 
 // Open lengths: a POS field runs to the end of the record, any other field to
 // the next separator behind its own, or to the end of the record.
-void Key_Data::Resolve_open_lengths(const std::string& text, const std::vector<int32_t>& separators,
+void Key_Data::Resolve_open_lengths(std::string_view text, const std::vector<int32_t>& separators,
                                     Key_fields& fields) const {
   const int64_t n = static_cast<int64_t>(text.size());
   for (int i = 0; i < cnt_pos_len; ++i) {
@@ -150,7 +150,7 @@ void Key_Data::Resolve_open_lengths(const std::string& text, const std::vector<i
 
 // The key: the fields side by side. A field that starts beyond the record is
 // left out, one that runs past its end is shortened; both are reported.
-std::string Key_Data::Cut_fields(const std::string& text, Key_fields& fields, int record_no,
+std::string Key_Data::Cut_fields(std::string_view text, Key_fields& fields, int record_no,
                                  const std::string& label) const {
   const int64_t n = static_cast<int64_t>(text.size());
   std::string key;
@@ -207,7 +207,7 @@ int Key_Data::Set_key_from_string(int function, const Wk_Record& source, Wk_Reco
                   << " Key_Data::Set_key_from_string para no 1 エラー  " << function)
         .Pause_exit();
   }
-  const std::string& text = source.data_record;
+  const std::string_view text = source.data_record;
   if (text.empty()) {
     destination.data_record.clear();
     return 1;

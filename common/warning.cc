@@ -99,7 +99,7 @@ void Warning::Set_Heading(const std::string& text) { heading = text; }
 std::vector<std::string> Warning::Line_texts() {
   std::vector<std::string> texts;
   for (Wk_Record* line = lines.Get_first(); line != nullptr; line = lines.Get_next()) {
-    texts.push_back(line->data_record);
+    texts.emplace_back(line->data_record);
   }
   return texts;
 }

@@ -28,7 +28,7 @@ void Append_copy(const Wk_Char& work, T_Array_Save<Wk_Char>& table) {
 
 }  // namespace
 
-void Wk_Char::Set_tbl_from_string(Wk_Char& work, int mode, const std::string& text,
+void Wk_Char::Set_tbl_from_string(Wk_Char& work, int mode, std::string_view text,
                                   T_Array_Save<Wk_Char>& table) {
   const std::size_t n = text.size();
   std::size_t i = 0;

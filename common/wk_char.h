@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "containers/node_basis.h"
 
@@ -31,7 +32,7 @@ class Wk_Char final : public Node_Basis {
   // template of every new entry (its data_char is overwritten). Mode 1 keeps a
   // double-byte character whole at its lead byte and puts a placeholder at its
   // trail byte; any other mode gives every byte an entry of its own.
-  static void Set_tbl_from_string(Wk_Char& work, int mode, const std::string& text,
+  static void Set_tbl_from_string(Wk_Char& work, int mode, std::string_view text,
                                   T_Array_Save<Wk_Char>& table);
 
   // The placeholder of the trail byte of the double-byte character (lead,

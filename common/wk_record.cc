@@ -27,9 +27,9 @@ struct Unmatched_bounds {
   long long new_side = 0;
 };
 
-Unmatched_bounds Lower_bounds(const std::string& old_text, const std::string& new_text) {
+Unmatched_bounds Lower_bounds(std::string_view old_text, std::string_view new_text) {
   int32_t balance[256] = {};  // characters of the old minus the new text, by first byte
-  auto tally = [&balance](const std::string& text, int sign) {
+  auto tally = [&balance](std::string_view text, int sign) {
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
       const unsigned char first = static_cast<unsigned char>(text[i]);
@@ -51,7 +51,7 @@ char Hex_digit(unsigned value) { return "0123456789ABCDEF"[value & 0x0F]; }
 
 // One hexadecimal row of `text`: the high digit of every byte (shift 4) or the
 // low digit (shift 0), one column per byte.
-std::string Hex_row(const std::string& text, int shift) {
+std::string Hex_row(std::string_view text, int shift) {
   std::string row(text.size(), ' ');
   for (std::size_t i = 0; i < text.size(); ++i) {
     row[i] = Hex_digit(static_cast<unsigned char>(text[i]) >> shift);
@@ -116,6 +116,12 @@ void Wk_Record::Array_Process1() {
 
 int Wk_Record::Set_from_record(int function, int /*record_no*/, File_Basis& file, void* /*owner*/,
                                int /*x*/, int /*y*/, int /*z*/, const std::string& record) {
+  Record_text text;
+  text = record;
+  return Set_from_record(function, file, std::move(text));
+}
+
+int Wk_Record::Set_from_record(int function, File_Basis& file, Record_text&& record) {
   switch (function) {
     case kFunction_record:
       Drop_char_table();
@@ -123,7 +129,7 @@ int Wk_Record::Set_from_record(int function, int /*record_no*/, File_Basis& file
         data_record.clear();
         return 2;
       }
-      data_record = record;
+      data_record = std::move(record);
       return 1;
     case kFunction_end:
       return 2;
@@ -145,8 +151,8 @@ int Wk_Record::compare1(int mode, const Wk_Record& other) const {
   if (mode != 1) {
     (Fatal(kUnit_common, __LINE__) << " Wk_Record compare1 no エラー   ").Pause_exit();
   }
-  // std::string compares its bytes as unsigned values, and a proper prefix first.
-  const int order = data_record.compare(other.data_record);
+  // std::string_view compares its bytes as unsigned values, and a proper prefix first.
+  const int order = data_record.Bytes().compare(other.data_record.Bytes());
   return order < 0 ? 1 : (order == 0 ? 2 : 3);
 }
 
@@ -155,7 +161,7 @@ int Wk_Record::compare1(int mode, Wk_Record& other, int limit) {
   if (mode != 101) {
     (Fatal(kUnit_common, __LINE__) << " Wk_Record compare1 no エラー   ").Pause_exit();
   }
-  if (data_record == other.data_record) return 2;
+  if (data_record.Bytes() == other.data_record.Bytes()) return 2;
   // From here on the records differ, so "not within the tolerance" means the
   // exact order.
   const int exact = compare1(1, other);
@@ -287,7 +293,8 @@ void Wk_Record::Char_Replace(int mode, char a, char b) {
   if (mode < 1 || mode > 3) {
     (Fatal(kUnit_common, __LINE__) << " Wk_Record print1 linkage no エラー ").Pause_exit();
   }
-  std::string& text = data_record;
+  // A view becomes a copy of its own only when a byte is replaced.
+  const Record_text& text = data_record;
   const std::size_t n = text.size();
   bool changed = false;
   for (std::size_t i = 0; i < n; ++i) {
@@ -311,7 +318,7 @@ void Wk_Record::Char_Replace(int mode, char a, char b) {
       replace = !Is_printable(c);
     }
     if (replace) {
-      text[i] = b;
+      data_record.Mutable_data()[i] = b;
       changed = true;
     }
   }

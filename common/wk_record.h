@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "common/record_text.h"
 #include "containers/node_basis.h"
 
 class File_Basis;
@@ -42,6 +43,9 @@ class Wk_Record final : public Node_Basis {
   // its end, so nothing is stored); code 9999 returns 2.
   int Set_from_record(int function, int record_no, File_Basis& file, void* owner, int x, int y,
                       int z, const std::string& record) override;
+  // The same protocol for the file loaders, which hand over each record as a
+  // view into the bytes of its file: code 1 takes `record` over.
+  int Set_from_record(int function, File_Basis& file, Record_text&& record);
   // Puts the key of `source` (a Wk_Record) under the key specification `spec`
   // (a Key_Data) into this record and appends the key's (position, length)
   // pairs to `positions`; returns 1.
@@ -74,7 +78,8 @@ class Wk_Record final : public Node_Basis {
   // characters.
   void Char_Replace(int mode, char a, char b);
 
-  std::string data_record;
+  // The loaders' records view the bytes of their file; see Record_text.
+  Record_text data_record;
   // Built from data_record by compare1 mode 101; null until then. Owned.
   T_Array_Save<Wk_Char>* Wk_Char_tbl = nullptr;
 

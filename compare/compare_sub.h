@@ -14,6 +14,7 @@
 #include <string>
 
 #include "align/t_compare.h"
+#include "common/input_bytes.h"
 #include "common/key_data.h"
 #include "common/wk_record.h"
 #include "compare/range_old_new_compare.h"
@@ -52,6 +53,9 @@ class Compare_Sub final : public Node_Basis {
   static constexpr int kResult_not_compared = 5;  // also the highest code
   // Upper bound of the number of records of a file, the capacity of its arrays.
   int Get_cnt_record(const std::string& name);
+  // The same bound, found while the whole file is read into `bytes` (compared
+  // with `same_as` when given): the one read of a compared file.
+  int Get_cnt_record(const std::string& name, Input_bytes& bytes, const Input_bytes* same_as);
 
   // ---- character-level comparison of one differing record pair
   int Compare_Record_Char(const std::string& old_text, const std::string& new_text,

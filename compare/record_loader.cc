@@ -2,11 +2,16 @@
 // record array.
 #include "compare/record_loader.h"
 
+#include <memory>
 #include <new>
+#include <string_view>
+#include <utility>
 
 #include "common/definition_reader.h"
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
+#include "common/record_text.h"
+#include "common/text_code.h"
 
 namespace {
 
@@ -17,45 +22,72 @@ Wk_Record* New_copy(const Wk_Record& work) {
   return record;
 }
 
-// Reads every record of the file and offers it to a work record; `store` gets
-// each work record that asks to be stored (and may take its text over). Shared
-// by the loader and the counter so that both see exactly the same records.
+// Reads every record of the file (from `bytes` when they were read before) and
+// offers it to a work record; `store` gets each work record that asks to be
+// stored (and may take its text over). Shared by the loader and the counter so
+// that both see exactly the same records. The records view the bytes, which
+// are returned; `with_codes` computes the code of each record's text, which
+// only stored records need.
 template <class Store>
-void Read_records(int function, int record_code, const std::string& name, int size_record,
-                  void* owner, Store store) {
+std::shared_ptr<char[]> Read_records(int function, int record_code, const std::string& name,
+                                     int size_record, const Input_bytes* bytes, bool with_codes,
+                                     void* owner, Store store) {
   File_Basis file;
-  Open_definition_file(file, function, name, kUnit_compare, __LINE__, size_record);
+  const int mode = Definition_file_mode(function);
+  Input_bytes read_now;
+  const int line = __LINE__;  // one line in the trace of either open
+  if (bytes != nullptr && bytes->read) {
+    file.Open_on_bytes(mode, name, kUnit_compare, line, size_record, *bytes);
+  } else {
+    file.Open(mode, name, kUnit_compare, line, size_record);
+    file.Read_whole_input(read_now, nullptr);
+    bytes = &read_now;
+  }
+  // The loop of Read_into_work, with each record handed over as a view.
   Wk_Record work;
-  const int cnt_record =
-      Read_into_work(file, work, record_code, owner, 0, 0, 0, kUnit_compare, store);
+  std::string_view text;
+  int cnt_record = 0;
+  while (file.Get_record_view(text) != 1) {
+    ++cnt_record;
+    const int answer = work.Set_from_record(
+        record_code, file, Record_text::View(text, with_codes ? Text_hash(text) : 0));
+    Check_record_answer(answer, kUnit_compare);
+    if (answer == kRecord_complete) store(work);
+    if (answer != kRecord_taken) work.Reset_for_reuse();
+  }
   if (work.Set_from_record(kFunction_end, cnt_record + 1, file, owner, 0, 0, 0, std::string()) ==
       kRecord_complete) {
     store(work);
   }
   file.Close();
+  return bytes->data;
 }
 
 }  // namespace
 
 void Set_from_file(T_Array_Save<Wk_Record>& array, int function, int record_code,
-                   const std::string& name, int size_record) {
+                   const std::string& name, int size_record, const Input_bytes* bytes) {
   // The array is sized to hold the whole file, so its records are made in one
   // block rather than one allocation each; a record beyond the free slots still
   // meets the array's own index check.
   const int free_slots = array.Get_limit_array() - (array.Get_index_last() + 1);
   array.Reserve_element_block(free_slots);
-  Read_records(function, record_code, name, size_record, &array, [&](Wk_Record& work) {
-    // Each stored record takes over the work record's text instead of copying
-    // it. A full block leaves the work record alone: then it is copied.
-    Wk_Record* record = array.Make_in_block(std::move(work));
-    if (record == nullptr) record = New_copy(work);
-    array.Add_element(record, 1);
-  });
+  array.Keep_bytes(Read_records(function, record_code, name, size_record, bytes, true, &array,
+                                [&](Wk_Record& work) {
+                                  // Each stored record takes over the work
+                                  // record's text instead of copying it. A full
+                                  // block leaves the work record alone: then it
+                                  // is copied.
+                                  Wk_Record* record = array.Make_in_block(std::move(work));
+                                  if (record == nullptr) record = New_copy(work);
+                                  array.Add_element(record, 1);
+                                }));
 }
 
-int Count_from_file(int function, int record_code, const std::string& name, int size_record) {
+int Count_from_file(int function, int record_code, const std::string& name, int size_record,
+                    const Input_bytes* bytes) {
   int stored = 0;
-  Read_records(function, record_code, name, size_record, nullptr,
+  Read_records(function, record_code, name, size_record, bytes, false, nullptr,
                [&stored](Wk_Record&) { ++stored; });
   return stored;
 }

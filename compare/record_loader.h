@@ -7,10 +7,16 @@
 // decides what is stored. Count_from_file reads a file exactly as Set_from_file
 // does (the same traces, counts and fatal conditions) but keeps nothing; the
 // driver uses it when the records themselves are not needed.
+//
+// A file is read once, whole: the records are views into its bytes, which the
+// array keeps, each with the code of its text computed as it is taken. Bytes
+// read before (Compare_Sub::Get_cnt_record) are used as they are, so that the
+// file is not read again; the record file still traces its open and close.
 #pragma once
 
 #include <string>
 
+#include "common/input_bytes.h"
 #include "common/key_data.h"
 #include "common/wk_record.h"
 #include "containers/int_pair.h"
@@ -23,13 +29,15 @@ inline constexpr int kLoad_binary = 1001;
 
 // Appends every record of file `name` to the empty `array`: function 1..1000
 // reads text lines, other codes binary records of `size_record` bytes;
-// `record_code` is handed to Wk_Record::Set_from_record.
+// `record_code` is handed to Wk_Record::Set_from_record. `bytes`, when given
+// and read, are the bytes of the file read before.
 void Set_from_file(T_Array_Save<Wk_Record>& array, int function, int record_code,
-                   const std::string& name, int size_record);
+                   const std::string& name, int size_record, const Input_bytes* bytes = nullptr);
 
-// Reads file `name` as Set_from_file would and returns how many records it
-// would store, storing none.
-int Count_from_file(int function, int record_code, const std::string& name, int size_record);
+// Reads file `name` (or `bytes`, as above) as Set_from_file would and returns
+// how many records it would store, storing none.
+int Count_from_file(int function, int record_code, const std::string& name, int size_record,
+                    const Input_bytes* bytes = nullptr);
 
 // Function 1: appends to the empty `array` the key record of every record of
 // `source` (slot i from source slot i), appending the key's pieces to

@@ -111,9 +111,12 @@ class Pair_comparison final : public Pair_pool::Job {
     unmatch_cnt_new = 0;
     found_old.Clear();
     found_new.Clear();
-    s_.Compare_Record_Char(o_->data_record, w_->data_record, keys_old_, keys_new_, match_old,
-                           match_new, unmatch_cnt_old, unmatch_cnt_new, match_byte_old,
-                           match_byte_new, unmatch_old, unmatch_new, &found_old, &found_new);
+    // The character comparison works on strings: a copy of each text costs
+    // little beside it.
+    s_.Compare_Record_Char(std::string(o_->data_record), std::string(w_->data_record), keys_old_,
+                           keys_new_, match_old, match_new, unmatch_cnt_old, unmatch_cnt_new,
+                           match_byte_old, match_byte_new, unmatch_old, unmatch_new, &found_old,
+                           &found_new);
   }
 
  private:

@@ -1,8 +1,9 @@
 // T_Array_Save: the owning array. Every element in its slots is deleted with
-// it (elements made in a block go with their block); Copy_from fills it with
-// copies of another array's elements.
+// it (elements made in a block go with their block), and then the bytes it
+// keeps for them; Copy_from fills it with copies of another array's elements.
 //
-// Holds the records of a compared file and the character table of a record.
+// Holds the records of a compared file (which view the bytes of that file,
+// kept here) and the character table of a record.
 #pragma once
 
 #include <cstddef>
@@ -54,6 +55,16 @@ class T_Array_Save : public T_Array<T> {
   T* Make_in_block(Args&&... args) {
     if (blocks.empty() || blocks.back().made == blocks.back().capacity) return nullptr;
     return Construct_in(blocks.back(), std::forward<Args>(args)...);
+  }
+
+  // Keeps `bytes` until the elements are gone: the storage that elements view.
+  void Keep_bytes(std::shared_ptr<const char[]> bytes) {
+    if (!bytes) return;
+    try {
+      kept_bytes.push_back(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+      Memory_failure(kUnit_array, __LINE__, sizeof(bytes));
+    }
   }
 
   // Appends a copy of every element of `source`, in slot order, with its slot's
@@ -114,4 +125,6 @@ class T_Array_Save : public T_Array<T> {
   int32_t sw_own_elements = 1;
   T* p_new_element = nullptr;
   std::vector<Block> blocks;
+  // Freed after the destructor has deleted the elements, which view them.
+  std::vector<std::shared_ptr<const char[]>> kept_bytes;
 };

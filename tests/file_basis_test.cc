@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/diagnostics.h"
@@ -49,6 +50,25 @@ class File_Basis_test : public ::testing::Test {
     return records;
   }
 
+  // The same read in one pass: the whole file into memory (its line ends
+  // counted into `line_ends`), then every record viewed where it stands.
+  Records Read_all_at_once(int mode, const std::string& path, int size_record, int64_t& line_ends) {
+    File_Basis file;
+    ::testing::internal::CaptureStdout();
+    file.Open(mode, path, "tester", 1, size_record);
+    Input_bytes bytes;
+    line_ends = file.Read_whole_input(bytes, nullptr);
+    Records records;
+    std::string_view text;
+    while (file.Get_record_view(text) == 2) records.emplace_back(text);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(file.Get_record_view(text), 1);
+    EXPECT_EQ(file.Get_cnt_in(), static_cast<int>(records.size()));
+    file.Close();
+    ::testing::internal::GetCapturedStdout();
+    return records;
+  }
+
   std::string dir;
 };
 
@@ -83,14 +103,9 @@ TEST_F(File_Basis_test, TextRecordsEndAtCrLfCrOrLf) {
     EXPECT_EQ(Read_all(file, File_Basis::kIn_text, path, 0), c.records);
     EXPECT_EQ(file.Get_cnt_in(), static_cast<int>(c.records.size()));
 
-    File_Basis counter;
-    ::testing::internal::CaptureStdout();
-    counter.Open(File_Basis::kIn_text, path, "tester", 1, 0);
-    EXPECT_EQ(counter.Count_line_ends() + 1, static_cast<int64_t>(c.records.size()));
-    std::string text;
-    EXPECT_EQ(counter.Get_record(text), 1);
-    counter.Close();
-    ::testing::internal::GetCapturedStdout();
+    int64_t line_ends = 0;
+    EXPECT_EQ(Read_all_at_once(File_Basis::kIn_text, path, 0, line_ends), c.records);
+    EXPECT_EQ(line_ends + 1, static_cast<int64_t>(c.records.size()));
   }
 }
 
@@ -112,12 +127,9 @@ TEST_F(File_Basis_test, TextRecordsAcrossBufferBoundaries) {
       for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(records[i], line) << i;
       EXPECT_EQ(records.back(), "");
 
-      File_Basis counter;
-      ::testing::internal::CaptureStdout();
-      counter.Open(File_Basis::kIn_text, path, "tester", 1, 0);
-      EXPECT_EQ(counter.Count_line_ends(), static_cast<int64_t>(count));
-      counter.Close();
-      ::testing::internal::GetCapturedStdout();
+      int64_t line_ends = 0;
+      EXPECT_EQ(Read_all_at_once(File_Basis::kIn_text, path, 0, line_ends), records);
+      EXPECT_EQ(line_ends, static_cast<int64_t>(count));
     }
   }
 }
@@ -160,10 +172,14 @@ TEST_F(File_Basis_test, BinaryRecordsOfTheRecordSize) {
     File_Basis file;
     EXPECT_EQ(Read_all(file, File_Basis::kIn_binary, path, c.size), c.records) << c.size;
     EXPECT_EQ(file.Get_cnt_in(), static_cast<int>(c.records.size())) << c.size;
+    int64_t line_ends = 0;
+    EXPECT_EQ(Read_all_at_once(File_Basis::kIn_binary, path, c.size, line_ends), c.records);
   }
   File_Basis empty;
   EXPECT_EQ(Read_all(empty, File_Basis::kIn_binary, Write("empty.bin", ""), 4), Records{});
   EXPECT_EQ(empty.Get_cnt_in(), 0);
+  int64_t line_ends = 0;
+  EXPECT_EQ(Read_all_at_once(File_Basis::kIn_binary, Path("empty.bin"), 4, line_ends), Records{});
 }
 
 TEST_F(File_Basis_test, RereadReturnsTheLastRecordAndResultUncounted) {

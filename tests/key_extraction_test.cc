@@ -65,7 +65,7 @@ Cut Extract(Key_Data& data, const std::string& text, bool with_positions = true,
   EXPECT_EQ(data.Set_key_from_string(1, source, destination, with_positions ? &positions : nullptr,
                                      record_no, label),
             1);
-  Cut cut{destination.data_record, {}};
+  Cut cut{std::string(destination.data_record), {}};
   for (Int_Pair* p = positions.Get_first(); p != nullptr; p = positions.Get_next()) {
     cut.pairs.emplace_back(p->Get_pos0(), p->Get_len());
   }

@@ -1,6 +1,7 @@
 // The record array loaders: records from a file, key records from an array.
 #include "compare/record_loader.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
+#include "common/input_bytes.h"
 #include "common/key_data.h"
+#include "common/text_code.h"
 #include "common/wk_record.h"
 #include "containers/int_pair.h"
 #include "containers/t_array.h"
@@ -21,7 +24,8 @@ std::vector<std::string> Texts(const T_Array<Wk_Record>& array) {
   std::vector<std::string> texts;
   for (int i = 0; i <= array.Get_index_last(); ++i) {
     const Wk_Record* record = array.Get_element(i);
-    texts.push_back(record == nullptr ? "<null>" : record->data_record);
+    texts.emplace_back(record == nullptr ? std::string_view("<null>")
+                                         : record->data_record.Bytes());
   }
   return texts;
 }
@@ -92,6 +96,42 @@ TEST_F(Record_loader_test, LoadingAndCountingTraceTheSameOpenAndClose) {
   EXPECT_NE(loading.find(" File Close :                 " + path + " cnt_in : 2"),
             std::string::npos)
       << loading;
+}
+
+TEST_F(Record_loader_test, RecordsViewTheBytesOfTheirFileWhichTheArrayKeeps) {
+  const std::string path = Path("alpha\r\nbeta\n\ngamma");
+  const std::vector<std::string> expected = {"alpha", "beta", "", "gamma"};
+  T_Array_Save<Wk_Record> read_now(4, "T old_x table ");
+  ::testing::internal::CaptureStdout();
+  Set_from_file(read_now, kLoad_text, 1, path, 0);
+  const std::string reading = ::testing::internal::GetCapturedStdout();
+
+  // The bytes of an earlier read serve instead of the file, with the same traces.
+  T_Array_Save<Wk_Record> read_before(4, "T old_x table ");
+  {
+    Input_bytes bytes;
+    File_Basis file;
+    ::testing::internal::CaptureStdout();
+    file.Open(File_Basis::kIn_text, path, "tester", 1, 0);
+    file.Read_whole_input(bytes, nullptr);
+    file.Close();
+    ::testing::internal::GetCapturedStdout();
+    std::filesystem::remove(path);
+    ::testing::internal::CaptureStdout();
+    Set_from_file(read_before, kLoad_text, 1, path, 0, &bytes);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), reading);
+  }  // the array keeps the bytes its records view
+  for (const T_Array_Save<Wk_Record>* array : {&read_now, &read_before}) {
+    EXPECT_EQ(Texts(*array), expected);
+    const char* first = array->Get_element(0)->data_record.data();
+    for (int i = 0; i < 4; ++i) {
+      const Record_text& text = array->Get_element(i)->data_record;
+      EXPECT_TRUE(text.Is_view()) << i;
+      EXPECT_EQ(text.Code(), Text_hash(expected[i])) << i;
+    }
+    EXPECT_EQ(array->Get_element(1)->data_record.data(), first + 7);
+    EXPECT_EQ(array->Get_element(3)->data_record.data(), first + 13);
+  }
 }
 
 TEST_F(Record_loader_test, MoreRecordsThanSlotsEndTheRunWithTheArrayIndexError) {

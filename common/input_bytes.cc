@@ -1,0 +1,130 @@
+#include "common/input_bytes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "common/diagnostics.h"
+
+namespace {
+
+// Bytes read and looked at in one step: large enough for few system calls,
+// small enough to stay in the cache while they are counted and compared.
+constexpr std::size_t kStep = std::size_t{1} << 20;
+
+// Line ends over consecutive pieces of one input: every line feed, and every
+// carriage return that no line feed follows.
+class Line_end_counter {
+ public:
+  void Add(const char* piece, std::size_t size) {
+    if (size == 0) return;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(piece);
+    // A carriage return at the end of the previous piece ends a line unless
+    // this piece starts with its line feed.
+    if (pending_cr_ && bytes[0] != '\n') ++count_;
+    uint64_t ends = 0;
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+      ends +=
+          static_cast<uint64_t>((bytes[i] == '\n') | ((bytes[i] == '\r') & (bytes[i + 1] != '\n')));
+    }
+    const unsigned char last = bytes[size - 1];
+    if (last == '\n') ++ends;
+    pending_cr_ = last == '\r';
+    count_ += static_cast<int64_t>(ends);
+  }
+  int64_t Total() const { return count_ + (pending_cr_ ? 1 : 0); }
+
+ private:
+  int64_t count_ = 0;
+  bool pending_cr_ = false;
+};
+
+std::shared_ptr<char[]> New_bytes(std::size_t size) {
+  char* area = new (std::nothrow) char[std::max<std::size_t>(size, 1)];
+  if (area == nullptr) Memory_failure(kUnit_template, __LINE__, size);
+  return std::shared_ptr<char[]>(area);
+}
+
+// Reads from `source` into `area` (of `capacity` bytes) from `filled` on,
+// growing it when the input is longer than expected, until the input ends.
+void Read_rest(std::streambuf& source, std::shared_ptr<char[]>& area, std::size_t& capacity,
+               std::size_t& filled, Line_end_counter& ends) {
+  for (;;) {
+    if (filled == capacity) {
+      // The area is full: grown only when the input goes on.
+      if (std::streambuf::traits_type::eq_int_type(source.sgetc(),
+                                                   std::streambuf::traits_type::eof())) {
+        return;
+      }
+      const std::size_t larger = capacity + std::max(capacity, kStep);
+      std::shared_ptr<char[]> grown = New_bytes(larger);
+      if (filled > 0) std::memcpy(grown.get(), area.get(), filled);
+      area = std::move(grown);
+      capacity = larger;
+    }
+    const std::size_t want = std::min(kStep, capacity - filled);
+    const std::streamsize got =
+        source.sgetn(area.get() + filled, static_cast<std::streamsize>(want));
+    if (got <= 0) return;
+    ends.Add(area.get() + filled, static_cast<std::size_t>(got));
+    filled += static_cast<std::size_t>(got);
+  }
+}
+
+}  // namespace
+
+int64_t Read_input_bytes(std::streambuf& source, std::size_t expected, const Input_bytes* same_as,
+                         Input_bytes& bytes) {
+  bytes = Input_bytes();
+  Line_end_counter ends;
+  std::size_t filled = 0;
+  std::shared_ptr<char[]> area;
+  std::size_t capacity = 0;
+  if (same_as != nullptr && same_as->read) {
+    // Read a step at a time into a scratch area while the bytes agree with the
+    // other input; at the first difference the agreeing part is taken from the
+    // other input and the rest is read as usual.
+    std::unique_ptr<char[]> step(new (std::nothrow) char[kStep]);
+    if (!step) Memory_failure(kUnit_template, __LINE__, kStep);
+    for (;;) {
+      const std::streamsize got = source.sgetn(step.get(), static_cast<std::streamsize>(kStep));
+      const std::size_t size = got > 0 ? static_cast<std::size_t>(got) : 0;
+      const bool agrees =
+          filled + size <= same_as->size &&
+          (size == 0 || std::memcmp(step.get(), same_as->data.get() + filled, size) == 0);
+      if (agrees && size == 0) {
+        if (filled < same_as->size) break;  // shorter than the other: a prefix
+        bytes.data = same_as->data;
+        bytes.size = filled;
+        bytes.read = true;
+        bytes.same_as_other = true;
+        return ends.Total();
+      }
+      if (!agrees) {
+        capacity = std::max(expected, filled + size);
+        area = New_bytes(capacity);
+        if (filled > 0) std::memcpy(area.get(), same_as->data.get(), filled);
+        std::memcpy(area.get() + filled, step.get(), size);
+        ends.Add(step.get(), size);
+        filled += size;
+        break;
+      }
+      ends.Add(step.get(), size);
+      filled += size;
+    }
+    if (!area) {
+      // A proper prefix of the other input.
+      capacity = std::max(expected, filled);
+      area = New_bytes(capacity);
+      if (filled > 0) std::memcpy(area.get(), same_as->data.get(), filled);
+    }
+  } else {
+    capacity = expected;
+    area = New_bytes(capacity);
+  }
+  Read_rest(source, area, capacity, filled, ends);
+  bytes.data = filled > 0 ? std::move(area) : nullptr;
+  bytes.size = filled;
+  bytes.read = true;
+  return ends.Total();
+}

@@ -1,0 +1,30 @@
+// The whole content of one input file, read in one pass.
+//
+// The comparison driver reads each compared file once, when it counts its
+// records; the record file then yields the records from these bytes (File_Basis
+// Open_on_bytes) and the record arrays keep them, since their records view them.
+// Reading the new file against the bytes of the old one finds byte-identical
+// files in the same pass, without keeping a second copy.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <streambuf>
+
+struct Input_bytes {
+  std::shared_ptr<char[]> data;  // null when the file is empty
+  std::size_t size = 0;
+  bool read = false;  // the file was read, to its end
+  // Read against `same_as` and found byte for byte equal to it: `data` is then
+  // the other's.
+  bool same_as_other = false;
+};
+
+// Reads everything `source` still holds into `bytes`, which are replaced;
+// `expected` is the size the input is believed to have (more or less is
+// allowed). Returns the number of line ends in the bytes as the record file's
+// text reader sees them (a CR LF pair is one). When `same_as` is given, the
+// bytes are compared with it while they are read and, when equal, not kept.
+int64_t Read_input_bytes(std::streambuf& source, std::size_t expected, const Input_bytes* same_as,
+                         Input_bytes& bytes);
