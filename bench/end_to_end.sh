@@ -147,3 +147,37 @@ figure e2e_wide_speed_up "${speed_up}" ratio
 figure e2e_wide_speed_up_per_thread "$(ratio "${speed_up}" "$(nproc)")" ratio
 figure e2e_wide_one_thread_peak_memory "$(mb "${single_peak}")" MB
 figure e2e_wide_all_threads_peak_memory "$(mb "${peak}")" MB
+
+# 6. SED comparison of files that differ a lot: 20% of the lines changed,
+#    inserted or deleted, against git's minimal diff of the same pair.
+sed_list() {
+  printf 'NAME_FILE_OLD_COMPARE\t%s\nNAME_FILE_NEW_COMPARE\t%s\nSW_KIND_COMPARE_FILE\t3\n/*\n' "$1" "$2"
+}
+# git_minimal <old> <new>: git's minimal diff of two files outside a repository.
+git_minimal() {
+  best "${scratch}/git.out" git diff --no-index --minimal --no-color "$1" "$2"
+}
+if command -v git > /dev/null; then
+  run_vergla sed20 "$(sed_list "${data}/sed20_old.txt" "${data}/sed20_new.txt")"
+  vergla_wall="${wall}" vergla_peak="${peak}"
+  git_minimal "${data}/sed20_old.txt" "${data}/sed20_new.txt"
+  figure e2e_sed20_vergla_wall "${vergla_wall}" s
+  figure e2e_sed20_git_minimal_wall "${wall}" s
+  figure e2e_sed20_vergla_to_git_minimal_ratio "$(ratio "${vergla_wall}" "${wall}")" ratio
+  figure e2e_sed20_vergla_peak_memory "$(mb "${vergla_peak}")" MB
+  figure e2e_sed20_git_minimal_peak_memory "$(mb "${peak}")" MB
+
+  # 7. SED comparison of two files of N/5 lines that share no line, against
+  #    git's minimal diff; then of two files of N lines that share none.
+  run_vergla apart "$(sed_list "${data}/apart_old.txt" "${data}/apart_new.txt")"
+  vergla_wall="${wall}" vergla_peak="${peak}"
+  git_minimal "${data}/apart_old.txt" "${data}/apart_new.txt"
+  figure e2e_apart_vergla_wall "${vergla_wall}" s
+  figure e2e_apart_git_minimal_wall "${wall}" s
+  figure e2e_apart_vergla_to_git_minimal_ratio "$(ratio "${vergla_wall}" "${wall}")" ratio
+  figure e2e_apart_vergla_peak_memory "$(mb "${vergla_peak}")" MB
+  figure e2e_apart_git_minimal_peak_memory "$(mb "${peak}")" MB
+fi
+run_vergla apart_full "$(sed_list "${data}/apart_full_old.txt" "${data}/apart_full_new.txt")"
+figure e2e_apart_full_vergla_wall "${wall}" s
+figure e2e_apart_full_vergla_peak_memory "$(mb "${peak}")" MB

@@ -11,6 +11,13 @@ DIR/bin_old.dat, bin_new.dat   100 MB (N * 100 bytes) of 100-byte records; 1% of
                                records changed in a few bytes
 DIR/wide_old.txt, wide_new.txt N/1000 lines (at least 10) of 10,000 bytes; every new line
                                differs from its old line in 5% of its characters
+DIR/sed20_old.txt, sed20_new.txt
+                               N lines of about 80 bytes; 20% of the lines changed,
+                               inserted or deleted in the new file
+DIR/apart_old.txt, apart_new.txt
+                               N/5 lines each that share no line
+DIR/apart_full_old.txt, apart_full_new.txt
+                               N lines each that share no line
 
 The content is fixed by a seed, so every run writes the same bytes.
 """
@@ -45,6 +52,25 @@ def changed(rng, text, count):
     return "".join(chars)
 
 
+def edited(rng, lines, percent):
+    """The new file of `lines` with `percent`% of them changed, followed by an
+    inserted line, or deleted (a third each)."""
+    n = len(lines)
+    out = []
+    for i, text in enumerate(lines):
+        r = rng.random() / percent
+        if r < 0.0034:
+            out.append(changed(rng, text, 3))
+        elif r < 0.0067:
+            out.append(text)
+            out.append(line(rng, n + i))
+        elif r < 0.01:
+            continue
+        else:
+            out.append(text)
+    return out
+
+
 def write_lines(path, lines):
     with open(path, "w", newline="\n") as out:
         out.write("\n".join(lines))
@@ -61,18 +87,7 @@ def main():
     n = args.lines
 
     old = [line(rng, i) for i in range(n)]
-    new = []
-    for i, text in enumerate(old):
-        r = rng.random()
-        if r < 0.0034:
-            new.append(changed(rng, text, 3))
-        elif r < 0.0067:
-            new.append(text)
-            new.append(line(rng, n + i))
-        elif r < 0.01:
-            continue
-        else:
-            new.append(text)
+    new = edited(rng, old, 1)
     write_lines(os.path.join(args.dir, "sed_old.txt"), old)
     write_lines(os.path.join(args.dir, "sed_new.txt"), new)
     write_lines(os.path.join(args.dir, "same_old.txt"), old)
@@ -97,6 +112,19 @@ def main():
     wide_new = [changed(rng, t, len(t) // 20) for t in wide_old]
     write_lines(os.path.join(args.dir, "wide_old.txt"), wide_old)
     write_lines(os.path.join(args.dir, "wide_new.txt"), wide_new)
+
+    # Files that differ a lot, from a seed of their own so that the files
+    # above keep their bytes.
+    rng = random.Random(20261224)
+    write_lines(os.path.join(args.dir, "sed20_old.txt"), old)
+    write_lines(os.path.join(args.dir, "sed20_new.txt"), edited(rng, old, 20))
+    apart_old = old[: n // 5]
+    apart_new = [line(rng, 2 * n + i) for i in range(n // 5)]
+    write_lines(os.path.join(args.dir, "apart_old.txt"), apart_old)
+    write_lines(os.path.join(args.dir, "apart_new.txt"), apart_new)
+    write_lines(os.path.join(args.dir, "apart_full_old.txt"), old)
+    write_lines(os.path.join(args.dir, "apart_full_new.txt"),
+                apart_new + [line(rng, 3 * n + i) for i in range(n - n // 5)])
 
 
 if __name__ == "__main__":
