@@ -16,11 +16,6 @@
 
 #include "common/input_bytes.h"
 
-// The size of the reads that copy or compare files as their bytes stand:
-// reads of up to 64 KiB come from the system cache much faster than larger
-// ones.
-inline constexpr std::size_t kFile_chunk_size = 64 * 1024;
-
 class File_Basis {
  public:
   // Open modes.

@@ -6,10 +6,12 @@
 #include <memory>
 #include <system_error>
 
-#include "common/file_basis.h"
 #include "platform/host_file_name.h"
 
 namespace {
+
+// Reads of up to 64 KiB come from the system cache much faster than larger ones.
+constexpr std::size_t kChunk = 64 * 1024;
 
 struct File_closer {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -32,12 +34,12 @@ bool Have_same_bytes(const std::string& name_a, const std::string& name_b) {
   if (!a || !b) return false;
   std::setvbuf(a.get(), nullptr, _IONBF, 0);
   std::setvbuf(b.get(), nullptr, _IONBF, 0);
-  std::unique_ptr<char[]> buffer_a(new char[kFile_chunk_size]);
-  std::unique_ptr<char[]> buffer_b(new char[kFile_chunk_size]);
+  std::unique_ptr<char[]> buffer_a(new char[kChunk]);
+  std::unique_ptr<char[]> buffer_b(new char[kChunk]);
   for (;;) {
-    const std::size_t got_a = std::fread(buffer_a.get(), 1, kFile_chunk_size, a.get());
-    const std::size_t got_b = std::fread(buffer_b.get(), 1, kFile_chunk_size, b.get());
+    const std::size_t got_a = std::fread(buffer_a.get(), 1, kChunk, a.get());
+    const std::size_t got_b = std::fread(buffer_b.get(), 1, kChunk, b.get());
     if (got_a != got_b || std::memcmp(buffer_a.get(), buffer_b.get(), got_a) != 0) return false;
-    if (got_a < kFile_chunk_size) return std::ferror(a.get()) == 0 && std::ferror(b.get()) == 0;
+    if (got_a < kChunk) return std::ferror(a.get()) == 0 && std::ferror(b.get()) == 0;
   }
 }
