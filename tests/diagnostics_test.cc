@@ -36,7 +36,7 @@ TEST(Fatal, ExitWithoutPauseKeepsTheCode) {
     int code;
     int status;  // what the parent sees
   };
-  for (const Case& c : {Case{2, 2}, Case{99, 99}, Case{-1, 255}}) {
+  for (const Case& c : {Case{2, 2}, Case{99, 99}, Case{-1, kExit_minus_one}}) {
     EXPECT_EXIT(
         {
           Input_at_end();

@@ -262,7 +262,7 @@ TEST(E2eBadInput, AFatalEndStillWritesTheWarnings) {
           " ",
       }),
       folder.Read("w.txt"));
-  EXPECT_EQ(folder.Opened(), "w.txt\n");
+  EXPECT_OPENED(folder, "w.txt\n");
   // The refused block's result file was complete before the fatal end, and
   // the pass file names it.
   EXPECT_EQ(folder.Read("Pass.dat"), "R0.dat,R1.dat,");

@@ -53,7 +53,7 @@ void Expect_sound_end(const Folder& folder, const Run_result& run, const std::st
   EXPECT_EQ(folder.Read("Pass.dat"), pass);
   EXPECT_EQ(folder.Read("Debug.dat"), "");
   EXPECT_EQ(folder.Read("w.txt"), "");
-  EXPECT_EQ(folder.Opened(), e2e::kWorkbook + "\n");
+  EXPECT_OPENED(folder, e2e::kWorkbook + "\n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -447,7 +447,7 @@ TEST(E2eCompare, ABlockInErrorGetsAHeaderOnlyAndTheWarningsAreOpened) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(folder.Read("Pass.dat"), "R0.dat,R1.dat,");
   // The workbook first, then the warning file at process end.
-  EXPECT_EQ(folder.Opened(), e2e::kWorkbook + "\nw.txt\n");
+  EXPECT_OPENED(folder, e2e::kWorkbook + "\nw.txt\n");
 }
 
 TEST(E2eCompare, CrLfAndLoneCrEndRecordsLikeLineFeeds) {

@@ -1,26 +1,22 @@
 // Harness of the end-to-end tests: runs the real vergla binary in a fresh
 // folder and compares the files it writes with expectations written by hand.
 //
-// The binary is VERGLA_BINARY (set by the test build), else entry/vergla of
-// the build tree the test runs from. Each run happens in its own temporary
-// folder, with standard input closed, PATH led by a folder holding a fake
-// xdg-open that records what the tool asks to open, and LC_ALL set to the
-// folder's `locale` (the C locale unless a test picks another), whose codeset
-// decides how the tool names files on the host. Expected file texts may hold three masks:
-// kDate_line (a whole line: the date-time line of a result header, " <date-time> "), kSeconds (the
-// digits of a processing time) and kLine_no (the 4-column line number of a warning line, which
-// follows the source code and not the input). Expected texts are narrow literals, so they are
-// Shift-JIS like the output.
+// The binary is VERGLA_BINARY (set by a native test build), else entry/vergla
+// of the build tree the test runs from. Each run happens in its own temporary
+// folder, with standard input closed (tests/process_runner.h). On POSIX, PATH is
+// led by a folder holding a fake xdg-open that records what the tool asks to
+// open, and LC_ALL is the folder's `locale` (the C locale unless a test picks
+// another), whose codeset decides how the tool names files on the host. The
+// shell's open action of Windows leaves nothing a test can read, so there
+// EXPECT_OPENED checks nothing.
+//
+// Files and console texts are read with their line ends normalised (the tool
+// writes the platform's). Expected file texts may hold three masks: kDate_line
+// (a whole line: the date-time line of a result header, " <date-time> "),
+// kSeconds (the digits of a processing time) and kLine_no (the 4-column line
+// number of a warning line, which follows the source code and not the input).
+// Expected texts are narrow literals, so they are Shift-JIS like the output.
 #pragma once
-
-#include <fcntl.h>
-#include <iconv.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +30,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/cp932_text.h"
 #include "tests/host_support.h"
+#include "tests/process_runner.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace e2e {
 
@@ -49,36 +51,13 @@ inline const std::string kLine_no =
     "LINE\x01";
 
 struct Run_result {
-  int exit_code = -1000;  // -1000: killed by a signal or by the time limit
+  int exit_code = kKilled;
   std::string out;
   std::string err;
 };
 
 // Shift-JIS bytes shown as UTF-8, for readable failure messages.
-inline std::string Readable(const std::string& sjis) {
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return sjis;
-  std::string out;
-  std::string in = sjis;
-  char* src = in.data();
-  size_t left = in.size();
-  while (left > 0) {
-    char buffer[256];
-    char* dst = buffer;
-    size_t room = sizeof buffer;
-    const size_t r = iconv(cd, &src, &left, &dst, &room);
-    out.append(buffer, dst - buffer);
-    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(*src));
-      out += hex;
-      ++src;
-      --left;
-    }
-  }
-  iconv_close(cd);
-  return out;
-}
+inline std::string Readable(const std::string& sjis) { return Cp932_to_utf8(sjis); }
 
 inline std::vector<std::string> Split_lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -149,6 +128,13 @@ inline std::string Describe_difference(const std::string& expected, const std::s
   EXPECT_TRUE(::e2e::Matches_masked((expected), (actual))) \
       << ::e2e::Describe_difference((expected), (actual))
 
+// What the tool asked to open, one argument a line (POSIX only, see above).
+#ifdef _WIN32
+#define EXPECT_OPENED(folder, expected) (void)(folder)
+#else
+#define EXPECT_OPENED(folder, expected) EXPECT_EQ((folder).Opened(), (expected))
+#endif
+
 // A fresh folder for one run of the tool.
 class Folder {
  public:
@@ -158,10 +144,12 @@ class Folder {
     bin = root + "/bin";
     std::filesystem::create_directory(work);
     std::filesystem::create_directory(bin);
+#ifndef _WIN32
     const std::string opener = bin + "/xdg-open";
     std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << root
                           << "/opened.txt'; done\n";
-    chmod(opener.c_str(), 0755);
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+#endif
   }
   ~Folder() {
     std::error_code ignored;
@@ -178,53 +166,32 @@ class Folder {
     std::ofstream(path, std::ios::binary) << bytes;
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
-  std::string Read(const std::string& name) const { return Read_path(Path(name)); }
+  // A text file the tool wrote, its line ends normalised.
+  std::string Read(const std::string& name) const { return Read_text_file(Path(name)); }
   // What the tool asked to open, one argument a line.
-  std::string Opened() const { return Read_path(root + "/opened.txt"); }
+  std::string Opened() const { return Read_text_file(root + "/opened.txt"); }
 
   // Runs the binary in the work folder with standard input closed.
   Run_result Run() const {
     Run_result result;
-    const std::string program = Binary();
-    const char* binary = program.c_str();
-    if (program.empty()) {
+    Process process;
+    process.program = Binary();
+    if (process.program.empty()) {
       ADD_FAILURE() << "VERGLA_BINARY is not set and no entry/vergla beside the tests";
       return result;
     }
-    const std::string out_path = root + "/stdout.txt";
-    const std::string err_path = root + "/stderr.txt";
+    process.folder = work;
+    process.out_path = root + "/stdout.txt";
+    process.err_path = root + "/stderr.txt";
+#ifndef _WIN32
     const char* old_path = std::getenv("PATH");
-    const std::string path = bin + ":" + (old_path != nullptr ? old_path : "/usr/bin:/bin");
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(work.c_str()) != 0) _exit(120);
-      close(0);
-      const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (out < 0 || err < 0) _exit(121);
-      dup2(out, 1);
-      dup2(err, 2);
-      close(out);
-      close(err);
-      setenv("PATH", path.c_str(), 1);
-      setenv("LC_ALL", locale.c_str(), 1);
-      execl(binary, binary, static_cast<char*>(nullptr));
-      _exit(122);
-    }
-    int status = 0;
-    const time_t deadline = time(nullptr) + 60;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-      if (time(nullptr) > deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        ADD_FAILURE() << "vergla did not end within 60 s";
-        break;
-      }
-      usleep(2000);
-    }
-    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-    result.out = Read_path(out_path);
-    result.err = Read_path(err_path);
+    process.environment = {{"PATH", bin + ":" + (old_path != nullptr ? old_path : "/usr/bin:/bin")},
+                           {"LC_ALL", locale}};
+#endif
+    result.exit_code = Run_process(process);
+    if (result.exit_code == kKilled) ADD_FAILURE() << "vergla was killed or ran over 60 s";
+    result.out = Read_text_file(process.out_path);
+    result.err = Read_text_file(process.err_path);
     return result;
   }
 
@@ -238,14 +205,23 @@ class Folder {
   static std::string Binary() {
     if (const char* set = std::getenv("VERGLA_BINARY")) return set;
     std::error_code ignored;
-    const auto beside = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() /
-                        ".." / "entry" / "vergla";
+    const auto beside = This_program().parent_path() / ".." / "entry" / kProgram_name;
     return std::filesystem::exists(beside, ignored) ? beside.string() : std::string();
   }
-  static std::string Read_path(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+#ifdef _WIN32
+  static constexpr const char* kProgram_name = "vergla.exe";
+  static std::filesystem::path This_program() {
+    wchar_t name[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, name, MAX_PATH);
+    return std::filesystem::path(std::wstring(name, length));
   }
+#else
+  static constexpr const char* kProgram_name = "vergla";
+  static std::filesystem::path This_program() {
+    std::error_code ignored;
+    return std::filesystem::read_symlink("/proc/self/exe", ignored);
+  }
+#endif
 };
 
 // ---- Expected texts, built from the documented layouts.

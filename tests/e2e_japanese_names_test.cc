@@ -78,7 +78,7 @@ TEST(E2eJapaneseNames, TheFilesAreFoundAndWrittenUnderTheirHostNames) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Names_in(folder), expected);
 #ifndef _WIN32
-  EXPECT_EQ(folder.Opened(), Host(u8"比較リスト作成.xlsm").native() + "\n");
+  EXPECT_OPENED(folder, Host(u8"比較リスト作成.xlsm").native() + "\n");
 #endif
 }
 

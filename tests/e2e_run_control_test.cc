@@ -79,7 +79,7 @@ TEST_P(E2eDefinitionError, WarnsPrintsAndRunsNothing) {
   EXPECT_FALSE(folder.Exists("R1.dat"));
   EXPECT_EQ(folder.Read("Pass.dat"), "");
   EXPECT_EQ(folder.Read("Debug.dat"), "");
-  EXPECT_EQ(folder.Opened(), e2e::kWorkbook + "\nw.txt\n");
+  EXPECT_OPENED(folder, e2e::kWorkbook + "\nw.txt\n");
   EXPECT_EQ(run.out.find(" ========= Compare"), std::string::npos);
 }
 
@@ -131,7 +131,7 @@ TEST(E2eRunControl, WithoutAWarningFileTheWarningsGoToStandardOutput) {
   const auto at = run.out.find(" LIST : \t \n");
   ASSERT_NE(at, std::string::npos);
   EXPECT_FILE_TEXT(lines, run.out.substr(at + 11));
-  EXPECT_EQ(folder.Opened(), e2e::kWorkbook + "\n");
+  EXPECT_OPENED(folder, e2e::kWorkbook + "\n");
 }
 
 // The warning file's name comes from the definition: it reaches the opener as
@@ -145,7 +145,7 @@ TEST(E2eRunControl, TheWarningFileNameIsOnlyEverADocumentName) {
     EXPECT_TRUE(folder.Exists(name)) << name;
     EXPECT_FALSE(folder.Exists("touch_pwned"));
     const std::string argument = name[0] == '-' ? "./" + name : name;
-    EXPECT_EQ(folder.Opened(), e2e::kWorkbook + "\n" + argument + "\n");
+    EXPECT_OPENED(folder, e2e::kWorkbook + "\n" + argument + "\n");
   }
 }
 
@@ -177,7 +177,7 @@ TEST_P(E2eDebugInfo, AnInvalidSettingEndsWithCode99) {
   EXPECT_TRUE(folder.Exists("Pass.dat"));
   EXPECT_EQ(folder.Read("w.txt"), "");
   EXPECT_FALSE(folder.Exists("R0.dat"));
-  EXPECT_EQ(folder.Opened(), "");
+  EXPECT_OPENED(folder, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,7 +222,7 @@ TEST(E2eRunControl, AMissingEnvironmentDefinitionIsFatalWithoutPause) {
   EXPECT_EQ(run.err.find(kPause), std::string::npos);
   EXPECT_EQ(folder.Read("Debug.dat"), "");
   EXPECT_EQ(folder.Read("Pass.dat"), "");
-  EXPECT_EQ(folder.Opened(), "");
+  EXPECT_OPENED(folder, "");
 }
 
 TEST(E2eRunControl, ACompareListWithoutBlocksIsFatalAndDoesNotHang) {
@@ -241,7 +241,7 @@ TEST(E2eRunControl, ACompareListWithoutBlocksIsFatalAndDoesNotHang) {
   EXPECT_EQ(folder.Read("R0.dat"), "");
   EXPECT_EQ(folder.Read("Pass.dat"), "R0.dat,");
   EXPECT_EQ(folder.Read("w.txt"), "");
-  EXPECT_EQ(folder.Opened(), "");
+  EXPECT_OPENED(folder, "");
 }
 
 }  // namespace

@@ -399,7 +399,9 @@ TEST_F(File_Basis_test, RecordEndsAreCountedOnlyAfterSetSeparate) {
   EXPECT_EQ(file.Get_char_separate(2), '|');
   file.Close();
   ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(Read(path), "\n\n\n\n\n|");
+  std::string five_ends;
+  for (int i = 0; i < 5; ++i) five_ends += kText_line_end;
+  EXPECT_EQ(Read(path), five_ends + "|");
 }
 
 TEST_F(File_Basis_test, StreamGivesEmptyTextTheWidthOfOne) {
@@ -448,9 +450,9 @@ TEST_F(File_Basis_test, OutputModesTruncateOrAppend) {
     std::string after;
   };
   const Case cases[] = {
-      {File_Basis::kOut_text, "l1\n"},
-      {File_Basis::kAppend_text, "l1\nl1\n"},
-      {File_Basis::kAppend_binary, std::string("l1\nl1\nl1\n")},
+      {File_Basis::kOut_text, "l1" + kText_line_end},
+      {File_Basis::kAppend_text, "l1" + kText_line_end + "l1" + kText_line_end},
+      {File_Basis::kAppend_binary, "l1" + kText_line_end + "l1" + kText_line_end + "l1\n"},
       {File_Basis::kOut_binary, "l1\n"},
   };
   for (const Case& c : cases) {

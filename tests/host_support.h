@@ -17,15 +17,43 @@
 
 #include <gtest/gtest.h>
 
+inline void Set_environment(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  setenv(name, value.c_str(), 1);
+#endif
+}
+
+inline void Unset_environment(const char* name) {
+#ifdef _WIN32
+  _putenv_s(name, "");
+#else
+  unsetenv(name);
+#endif
+}
+
+// The environment variable that hands a test's folder to its death tests.
+inline constexpr const char* kTest_dir_variable = "VERGLA_TEST_DIR";
+
 // A fresh empty directory under the test temporary directory; `stem` starts
-// its name.
+// its name. A death test's child on Windows is a new process that runs the test
+// again from its start; there this gives the folder the parent made (each test
+// makes one), so the child reads and writes the parent's files and its messages
+// name them as the parent expects.
 inline std::string Make_temp_dir(const std::string& stem = "vergla_") {
+  if (::testing::internal::InDeathTestChild()) {
+    if (const char* parents = std::getenv(kTest_dir_variable)) return parents;
+  }
   std::random_device seed;
   std::mt19937_64 random(seed());
   for (;;) {
     const std::string name = ::testing::TempDir() + stem + std::to_string(random() % 1000000000);
     std::error_code error;
-    if (std::filesystem::create_directory(name, error)) return name;
+    if (std::filesystem::create_directory(name, error)) {
+      Set_environment(kTest_dir_variable, name);
+      return name;
+    }
     if (error) std::abort();
   }
 }
@@ -69,20 +97,4 @@ inline bool Ends_each_line_once(const std::string& bytes) {
     if (after_cr != (kText_line_end.size() == 2) || after_two) return false;
   }
   return true;
-}
-
-inline void Set_environment(const char* name, const std::string& value) {
-#ifdef _WIN32
-  _putenv_s(name, value.c_str());
-#else
-  setenv(name, value.c_str(), 1);
-#endif
-}
-
-inline void Unset_environment(const char* name) {
-#ifdef _WIN32
-  _putenv_s(name, "");
-#else
-  unsetenv(name);
-#endif
 }
