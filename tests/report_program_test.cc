@@ -1,0 +1,120 @@
+// The vergla-report program as a user runs it: its options, its messages and
+// exit codes, and where it writes the page.
+#ifndef _WIN32
+
+#include <filesystem>
+#include <string>
+
+#include "gtest/gtest.h"
+#include "tests/host_support.h"
+#include "tests/program_run.h"
+#include "tests/report_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using report_files::Equal_line;
+
+class ReportProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program = Built_program("VERGLA_REPORT_BINARY", "report/vergla-report");
+    ASSERT_FALSE(program.empty()) << "no vergla-report in the build tree";
+    root = Make_temp_dir("vergla_report_");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  Program_result Run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), program);
+    return Run_program(arguments, root, root);
+  }
+  // A run of two blocks in `root`/run whose result files are as given
+  // (empty: not written).
+  std::string Write_run(const std::string& first, const std::string& second) {
+    const std::string run = root + "/run";
+    fs::create_directory(run);
+    Write_file(run + "/Pass.dat", "R0.dat,R1.dat,R2.dat,");
+    Write_file(run + "/R0.dat",
+               "実行環境 出力FILE  R 比較対象指定FILE  list.txt\n       compare cnt :  2\n \n LIST "
+               ":  Compare List\n" +
+                   report_files::Header(1, "不一致") + std::string(90, '=') + "\n \n" +
+                   report_files::Header(2, "不一致") + std::string(90, '=') + "\n \n");
+    if (!first.empty()) Write_file(run + "/R1.dat", first);
+    if (!second.empty()) Write_file(run + "/R2.dat", second);
+    return run;
+  }
+
+  std::string program;
+  std::string root;
+};
+
+TEST_F(ReportProgram, HelpAndVersion) {
+  const Program_result help = Run({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.rfind("Usage: vergla-report [FOLDER] [-o FILE]", 0), 0u) << help.out;
+  const Program_result version = Run({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "vergla-report 1.0\n");
+}
+
+TEST_F(ReportProgram, WrongArgumentsWriteNoPage) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--colour"}, "vergla-report: unknown option '--colour'\n"},
+      {{"-o"}, "vergla-report: option -o needs a value\n"},
+      {{"--context", "many"}, "vergla-report: --context needs a number of records, not 'many'\n"},
+      {{"a", "b"}, "vergla-report: more than one folder given\n"},
+      {{root + "/none"}, "vergla-report: " + root + "/none is not a folder\n"},
+      {{root}, "vergla-report: cannot read " + root + "/Pass.dat: "},
+  };
+  for (const Case& c : cases) {
+    const Program_result result = Run(c.arguments);
+    EXPECT_EQ(result.exit_code, 2) << c.arguments[0];
+    EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+  for (const auto& entry : fs::directory_iterator(root)) {
+    EXPECT_NE(entry.path().extension(), ".html") << entry.path();
+  }
+}
+
+TEST_F(ReportProgram, WritesThePageBesideTheRunAndPrintsItsPath) {
+  const std::string run = Write_run(report_files::Result(1, {Equal_line(1, "a")}),
+                                    report_files::Result(2, {Equal_line(1, "b")}));
+  const Program_result result = Run({run});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, run + "/R.html\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_NE(Read_file(run + "/R.html").find("<h1>Comparison report</h1>"), std::string::npos);
+
+  const Program_result elsewhere = Run({"-o", root + "/page.html", run});
+  EXPECT_EQ(elsewhere.exit_code, 0);
+  EXPECT_EQ(elsewhere.out, root + "/page.html\n");
+  EXPECT_TRUE(fs::exists(root + "/page.html"));
+}
+
+TEST_F(ReportProgram, NamesMissingAndForeignFilesAndStillWritesThePage) {
+  const std::string run = Write_run("", "just some text\n");
+  const Program_result result = Run({run});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, run + "/R.html\n");
+  EXPECT_EQ(result.err.rfind("vergla-report: R1.dat: No such file or directory\n"
+                             "vergla-report: R2.dat: not a result file (line 1: not the first "
+                             "line of a result header)\n",
+                             0),
+            0u)
+      << result.err;
+  const std::string page = Read_file(run + "/R.html");
+  EXPECT_NE(page.find("R1.dat: No such file or directory"), std::string::npos);
+  EXPECT_NE(page.find("R2.dat: not a result file"), std::string::npos);
+  EXPECT_NE(page.find("<section class=\"blk\" id=\"b2\""), std::string::npos);
+}
+
+}  // namespace
+
+#endif  // _WIN32
