@@ -22,7 +22,8 @@ table{border-collapse:collapse}
 .chip{display:inline-block;border:1px solid #bbb;border-radius:3px;padding:0 .3em;margin:0 .3em .1em 0;font-family:monospace}
 .src{font-family:monospace;color:#555}
 .missing{color:#8a0000;font-weight:600}
-.rec{margin-top:.5em;width:100%;table-layout:fixed}
+.rec{width:100%;table-layout:fixed;content-visibility:auto;contain-intrinsic-size:auto 4000px}
+.rec+.rec{margin-top:0}
 .rec th{background:#eee;text-align:left;padding:.15em .4em;border-bottom:1px solid #aaa}
 .rec td{padding:.05em .4em;vertical-align:top;border-bottom:1px solid #eee}
 .rec col.c{width:8.5em}.rec col.n{width:5em}

@@ -1,7 +1,9 @@
 #include "report/page_writer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "common/cp932_text.h"
 #include "report/html_text.h"
@@ -119,9 +121,23 @@ void Write_verdict_counts(const Run_report& run, std::string& out) {
   out += "</p>\n";
 }
 
-void Append_cell(std::string_view sjis, bool right, std::string& out) {
-  out += right ? "<td class=\"r\">" : "<td>";
-  Append_sjis(sjis, out);
+// Appends a count as the file gives it, its digits grouped by three.
+void Append_count(std::string_view text, std::string& out) {
+  if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != text.npos) {
+    Append_sjis(text, out);
+  } else {
+    out += Group_digits(std::stoll(std::string(text)));
+  }
+}
+
+// Appends a cell of the summary table; a count right-aligned.
+void Append_cell(std::string_view sjis, bool count, std::string& out) {
+  out += count ? "<td class=\"r\">" : "<td>";
+  if (count) {
+    Append_count(sjis, out);
+  } else {
+    Append_sjis(sjis, out);
+  }
   out += "</td>";
 }
 
@@ -208,11 +224,11 @@ void Write_file_row(const char* side, const std::string& name, const std::string
     Append_sjis(name, out);
   }
   out += "</span> &middot; ";
-  Append_sjis(count, out);
+  Append_count(count, out);
   out += " records";
   if (!window.empty()) {
     out += ", ";
-    Append_sjis(window, out);
+    Append_count(window, out);
     out += " in the line range";
   }
   out += "</td></tr>";
@@ -232,13 +248,13 @@ void Write_header(const Result_header& h, Header_form form, std::string& out) {
   Write_file_row("New", h.new_name, h.new_count, h.new_window, out);
   if (h.record_match_count != kStars) {
     out += "<tr><th>Records</th><td>";
-    Append_sjis(h.record_match_count, out);
+    Append_count(h.record_match_count, out);
     out += " equal &middot; ";
-    Append_sjis(h.key_match_count, out);
+    Append_count(h.key_match_count, out);
     out += " paired but different &middot; ";
-    Append_sjis(h.old_unmatch_count, out);
+    Append_count(h.old_unmatch_count, out);
     out += " old only &middot; ";
-    Append_sjis(h.new_unmatch_count, out);
+    Append_count(h.new_unmatch_count, out);
     out += " new only</td></tr>";
   }
   if (h.old_unmatch_list != kStars || h.new_unmatch_list != kStars) {
@@ -402,24 +418,44 @@ void Write_fold_row(const Result_file& file, std::size_t first, std::size_t last
   out += "</td></tr>\n";
 }
 
+// The record table is written as a run of tables of about kChunk_rows rows,
+// all with the same fixed column widths: a browser then lays out and paints
+// only the chunks in view (one table of many thousand rows is laid out anew
+// as it loads, which takes a minute for a large result).
+constexpr std::size_t kChunk_rows = 256;
+constexpr const char* kColumns =
+    "<colgroup><col class=\"c\"><col class=\"n\"><col><col class=\"n\"><col></colgroup>";
+
 void Write_records(const Result_file& file, const Page_options& options, bool with_records,
                    std::string& out) {
+  out += "<table class=\"rec\">";
+  out += kColumns;
   out +=
-      "<table class=\"rec\"><colgroup><col class=\"c\"><col class=\"n\"><col><col "
-      "class=\"n\"><col></colgroup><thead><tr><th>Line code</th><th>Old #</th><th>Old "
-      "record</th><th>New #</th><th>New record</th></tr></thead><tbody>\n";
+      "<thead><tr><th>Line code</th><th>Old #</th><th>Old record</th><th>New #</th><th>New "
+      "record</th></tr></thead><tbody>\n";
   const std::vector<char> written = Written_lines(file.codes, options.context);
   const std::size_t n = file.lines.size();
+  std::size_t rows = 0;  // in the current chunk
   for (std::size_t i = 0; i < n;) {
+    // A chunk ends only before a written row or a collapsed run, so that a
+    // collapsed row and the records it hides stay in one table.
+    if (rows >= kChunk_rows) {
+      out += "</tbody></table>\n<table class=\"rec\">";
+      out += kColumns;
+      out += "<tbody>\n";
+      rows = 0;
+    }
     if (written[i]) {
       const bool group = file.codes[i] != kEqual && (i == 0 || file.codes[i - 1] == kEqual);
       Write_record_row(file.lines[i], file.codes[i], file.hex_columns, {false, group}, out);
       ++i;
+      ++rows;
       continue;
     }
     std::size_t end = i;
     while (end + 1 < n && !written[end + 1]) ++end;
     Write_fold_row(file, i, end, with_records, out);
+    ++rows;
     if (with_records) {
       for (std::size_t k = i; k <= end; ++k) {
         Write_record_row(file.lines[k], file.codes[k], file.hex_columns, {true, false}, out);
@@ -511,7 +547,8 @@ void Write_page(const Run_report& run, const Page_options& options, std::string&
   out +=
       "</style></head><body>\n<h1>Comparison report</h1>\n<p class=\"meta\">Folder <span "
       "class=\"src\">";
-  Append_escaped(run.folder.string(), out);
+  std::error_code ignored;
+  Append_escaped(std::filesystem::absolute(run.folder, ignored).string(), out);
   out += "</span> &middot; summary <span class=\"src\">";
   Append_sjis(run.summary_name, out);
   out += "</span></p>\n";
