@@ -78,3 +78,57 @@ void Pair_pool::Work() {
     Run_front_locked(lock);
   }
 }
+
+In_order_worker::In_order_worker(bool threaded) {
+  if (!threaded) return;
+  try {
+    thread_ = std::thread([this] { Work(); });
+  } catch (const std::system_error&) {
+    // No thread: every job runs when it is submitted.
+  }
+}
+
+In_order_worker::~In_order_worker() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+  }
+  queued_.notify_one();
+  thread_.join();
+}
+
+void In_order_worker::Submit(Pair_pool::Job& job) {
+  job.done_.store(false, std::memory_order_relaxed);
+  if (!thread_.joinable()) {
+    job.Run();
+    job.done_.store(true, std::memory_order_release);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(&job);
+  }
+  queued_.notify_one();
+}
+
+void In_order_worker::Wait(const Pair_pool::Job& job) {
+  if (job.Done()) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  finished_.wait(lock, [&] { return job.Done(); });
+}
+
+void In_order_worker::Work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    queued_.wait(lock, [this] { return ending_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // ending, and nothing left to run
+    Pair_pool::Job* job = queue_.front();
+    queue_.pop_front();
+    lock.unlock();
+    job->Run();
+    lock.lock();
+    job->done_.store(true, std::memory_order_release);
+    finished_.notify_all();
+  }
+}

@@ -31,6 +31,7 @@ class Pair_pool {
 
    private:
     friend class Pair_pool;
+    friend class In_order_worker;
     std::atomic<bool> done_{true};
   };
 
@@ -64,4 +65,34 @@ class Pair_pool {
   int idle_ = 0;
   bool ending_ = false;
   std::vector<std::thread> workers_;
+};
+
+// In_order_worker: one thread that runs jobs one at a time, in the order they
+// were submitted, for work that must see the pairs in file order but need not
+// hold up the writer (the merge of each pair's unmatched ranges into the
+// running lists). Without its thread (asked for none, or the system refuses
+// one) Submit runs each job at once on the calling thread.
+class In_order_worker {
+ public:
+  explicit In_order_worker(bool threaded);
+  // Runs the jobs still queued, then ends the thread.
+  ~In_order_worker();
+  In_order_worker(const In_order_worker&) = delete;
+  In_order_worker& operator=(const In_order_worker&) = delete;
+
+  // Queues `job` after every job submitted before; it must stay alive and
+  // untouched until it is done.
+  void Submit(Pair_pool::Job& job);
+  // Returns once `job` is done.
+  void Wait(const Pair_pool::Job& job);
+
+ private:
+  void Work();
+
+  std::mutex mutex_;
+  std::condition_variable queued_;
+  std::condition_variable finished_;
+  std::deque<Pair_pool::Job*> queue_;
+  bool ending_ = false;
+  std::thread thread_;
 };

@@ -103,6 +103,24 @@ class Pair_comparison final : public Pair_pool::Job {
   int unmatch_cnt_old = 0, unmatch_cnt_new = 0;
   Unmatch_tally found_old, found_new;
 
+  // The merge of what the comparison found into the block's running lists.
+  class Merge final : public Pair_pool::Job {
+   public:
+    explicit Merge(Pair_comparison& c) : c_(c) {}
+
+   protected:
+    void Run() override {
+      if (c_.s_.p_Int_Pair_list_unmatch_old_x != nullptr)
+        c_.s_.p_Int_Pair_list_unmatch_old_x->Tally_all(c_.found_old);
+      if (c_.s_.p_Int_Pair_list_unmatch_new_y != nullptr)
+        c_.s_.p_Int_Pair_list_unmatch_new_y->Tally_all(c_.found_new);
+    }
+
+   private:
+    Pair_comparison& c_;
+  };
+  Merge merge{*this};
+
  protected:
   void Run() override {
     match_old.clear();
@@ -129,10 +147,13 @@ class Pair_comparison final : public Pair_pool::Job {
 // The record lines of a body in file order, while the comparisons of the
 // pairs that differ run on the pair pool. Each line is queued; a queued line
 // is written as soon as every line before it is written and, for a differing
-// pair, its comparison is done. The work in flight is bounded: a window of
-// comparisons (a few per thread) and of queued lines, beyond which the walk
-// waits for the oldest. With one thread every comparison runs when it is
-// queued, so each line is written at once, in a single-threaded run's order.
+// pair, its comparison is done. The unmatched ranges of each written pair are
+// then merged into the running lists by the merger, one pair after the other
+// in the same order, on a thread of its own, so that the writer never waits
+// for the merges. The work in flight is bounded: a window of comparisons (a
+// few per thread) and of queued lines, beyond which the walk waits for the
+// oldest. With one thread every comparison and merge runs when it is queued,
+// so each line is written at once, in a single-threaded run's order.
 class Body_lines {
  public:
   Body_lines(Compare_Sub& s, File_Basis& file, T_Array<Wk_Record>& old_array,
@@ -143,6 +164,7 @@ class Body_lines {
         new_(new_array),
         begin_old_(old_array.Get_index1_begin()),
         begin_new_(new_array.Get_index1_begin()),
+        merger_(threads > 1),
         pool_(threads) {
     const int window = threads == 1 ? 1 : kJobs_per_thread * threads;
     for (int k = 0; k < window; ++k) jobs_.push_back(std::make_unique<Pair_comparison>(s));
@@ -158,14 +180,16 @@ class Body_lines {
     while (in_flight_ == static_cast<int>(jobs_.size())) Write_front(true);
     Pair_comparison& job = *jobs_[next_job_];
     next_job_ = (next_job_ + 1) % static_cast<int>(jobs_.size());
+    merger_.Wait(job.merge);  // the slot's previous pair is merged
     ++in_flight_;
     job.Set(i, j, old_.Get_element(i), new_.Get_element(j), keys_old, keys_new);
     pool_.Submit(job);
     Queue({Kind::differs, i, j, &job});
   }
-  // Writes every queued line.
+  // Writes every queued line and merges every pair's ranges.
   void Finish() {
     while (!queued_.empty()) Write_front(true);
+    for (const auto& job : jobs_) merger_.Wait(job->merge);
   }
 
  private:
@@ -222,11 +246,8 @@ class Body_lines {
                       none);
         return;
       case Kind::differs: {
-        const Pair_comparison& c = *line.job;
-        if (s_.p_Int_Pair_list_unmatch_old_x != nullptr)
-          s_.p_Int_Pair_list_unmatch_old_x->Tally_all(c.found_old);
-        if (s_.p_Int_Pair_list_unmatch_new_y != nullptr)
-          s_.p_Int_Pair_list_unmatch_new_y->Tally_all(c.found_new);
+        Pair_comparison& c = *line.job;
+        merger_.Submit(c.merge);
         ++s_.cnt_match_key;
         const bool positional = s_.sw_kind_compare_file == kSw_simple_compare;
         writer_.Write(s_, positional ? kLine_differs_simple : kLine_differs_sed, c.o_, c.w_,
@@ -250,7 +271,9 @@ class Body_lines {
   std::vector<std::unique_ptr<Pair_comparison>> jobs_;
   int next_job_ = 0;
   int in_flight_ = 0;
-  // Last: it ends (and its workers stop) before the jobs it ran are freed.
+  // Last: they end (and their threads stop) before the jobs they ran are
+  // freed.
+  In_order_worker merger_;
   Pair_pool pool_;
 };
 

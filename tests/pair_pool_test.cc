@@ -94,6 +94,44 @@ TEST(Pair_pool, EndingRunsTheJobsStillQueued) {
   for (auto& job : set.jobs) EXPECT_EQ(job->runs, 1);
 }
 
+// Appends its number to a shared record, slowly, so that overlapping or
+// reordered runs would show.
+class Ordered_job final : public Pair_pool::Job {
+ public:
+  Ordered_job(int number, std::vector<int>& record) : number_(number), record_(record) {}
+  std::thread::id ran_on{};
+
+ protected:
+  void Run() override {
+    const std::size_t before = record_.size();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    record_.push_back(before == record_.size() ? number_ : -1);
+    ran_on = std::this_thread::get_id();
+  }
+
+ private:
+  int number_;
+  std::vector<int>& record_;
+};
+
+TEST(In_order_worker, RunsJobsOneAtATimeInTheirOrder) {
+  for (const bool threaded : {false, true}) {
+    std::vector<int> record;
+    std::vector<std::unique_ptr<Ordered_job>> jobs;
+    for (int k = 0; k < 30; ++k) jobs.push_back(std::make_unique<Ordered_job>(k, record));
+    {
+      In_order_worker worker(threaded);
+      for (auto& job : jobs) worker.Submit(*job);
+      worker.Wait(*jobs.back());
+      for (auto& job : jobs) EXPECT_TRUE(job->Done());
+    }
+    std::vector<int> expected;
+    for (int k = 0; k < 30; ++k) expected.push_back(k);
+    EXPECT_EQ(record, expected) << threaded;
+    EXPECT_EQ(jobs[0]->ran_on == std::this_thread::get_id(), !threaded);
+  }
+}
+
 class Thread_count_test : public ::testing::Test {
  protected:
   void TearDown() override { Unset_environment("VERGLA_THREADS"); }
