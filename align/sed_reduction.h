@@ -11,28 +11,29 @@
 //
 // Why the result stays the greedy search's, ties included. Take an old element
 // u at position c that equals no new element. No match lies in column c of the
-// edit graph, so every path crosses it by one deletion; a point (x, y) with
-// x > c is reachable with d edits exactly when (x - 1, y) is reachable with
-// d - 1 edits in the graph without u, and the points with x <= c are reachable
-// alike in both graphs. A reach value of the search is the furthest point of
-// its diagonal reachable with the pass's edits, so the values at or left of
-// column c are the same in both searches, and a value right of it reappears
-// one column to the left, one diagonal lower and one pass earlier. A visit
-// chooses by comparing the reach of its two neighbours. With both neighbours
-// on one side of column c, the search without u makes the same comparison on
-// the corresponding diagonals, ties included. With one on each side, the one
-// right of the column wins in both searches, since it lies further and no tie
-// is possible between values on different sides: the crossing deletion
-// (reach c on k - 1 giving c + 1 on k) is chosen where the run of the visit
-// without u continues through the same matches. The visits thus correspond
-// with the same choices and the same runs, and the trace back follows the
-// same path less the deletion of u. A new element that equals no old element
-// is a row crossed by an insertion: the same holds with rows for columns.
-// Discarding the elements one after another discards them all. The aligned
-// pairs are those of the full search; the edits are fewer by the number of
-// discarded elements, which is how a pass bound carries over. The differential
-// tests check all of this against the literal search on large random suites
-// built to hold many such elements.
+// edit graph, so every path crosses it by one deletion: a point (x, y) right of
+// the column is reachable with d edits exactly when (x - 1, y) is reachable
+// with d - 1 edits in the graph without u, and the points at or left of it are
+// reachable alike in both graphs. A reach value of the search is the furthest
+// point of its diagonal reachable with the pass's edits, and a visit chooses
+// the neighbour that gives the further start, the insertion when both give the
+// same start. So the values and choices of the search without u are those of
+// the full search, moved one column left, one diagonal down and one pass
+// earlier where they lie right of the column: two candidate starts on the same
+// side of the column compare alike, ties included, and one right of it beats
+// one at or left of it in both searches, as no tie is possible across the
+// column. A run that stops at the column in the full search goes on, after
+// the one deletion every path makes there, as the run of the corresponding
+// visit without u. The trace back follows the choices, so it writes the same
+// pairs. A new element that equals no old element is a row that every path
+// crosses by an insertion: the same holds with rows for columns. Discarding
+// the elements one after another discards them all. The aligned pairs are the
+// full search's; the edits are fewer by the number of discarded elements,
+// which is how a pass bound carries over. The differential tests check the
+// whole against the literal search, exhaustively on short sequences and on
+// large random suites built to hold many such elements. Stripping a common
+// suffix, by contrast, changes the result (old BADEBDC, new ADC) and is not
+// done.
 //
 // Only elements whose code is absent are discarded; an element that shares
 // its code with an unequal one (a collision of long texts) is kept, which the
