@@ -135,7 +135,7 @@ int Compare_Sub::Set_from_record(int function, int record_no, File_Basis& file, 
         key_data.Set_from_record(kFunction_record, record_no, file, owner, x, y, z, record);
     if (answer == 2) {
       report(__LINE__, " 指定カード　識別　エラー                         ", kNo_value, kNo_value);
-    } else if (sw_kind_compare_file == 1) {
+    } else if (sw_kind_compare_file == kSw_simple_compare) {
       report(__LINE__, " SW_SIMPLE_COMPAREではKEY指定不可エラー  (Logic)  ",
              std::to_string(sw_kind_compare_file), kNo_value);
     }
@@ -170,7 +170,7 @@ int Compare_Sub::Check_Block() {
     sw_error = 1;
   }
   const std::string kind = key_data.Get_kind_sep_pos();
-  if (sw_kind_compare_file == 1 && !kind.empty()) {
+  if (sw_kind_compare_file == kSw_simple_compare && !kind.empty()) {
     warning_log.Put_Warning_Int(
         1, kUnit_compare, __LINE__,
         " SIMPLE_COMPAREではKEY指定不可エラー       (SW_KIND_COMPARE_FILE) ", sw_kind_compare_file,
@@ -180,7 +180,7 @@ int Compare_Sub::Check_Block() {
                             kind, kNo_value);
     sw_error = 1;
   }
-  if (sw_kind_compare_file == 2) {
+  if (sw_kind_compare_file == kSw_sed_compare) {
     if (sw_kind_compare_record != 0) {
       warning_log.Put_Warning(
           1, kUnit_compare, __LINE__,
@@ -196,7 +196,7 @@ int Compare_Sub::Check_Block() {
           sw_kind_compare_record, kNo_value);
       sw_error = 1;
     } else {
-      sw_kind_compare_record = 2;
+      sw_kind_compare_record = kSw_sed_compare;
     }
   }
   if (sw_binary_file == 1) {
