@@ -163,7 +163,7 @@ void Write_summary_table(const Run_report& run, std::string& out) {
   out +=
       "<table class=\"sum\" id=\"summary\"><thead><tr><th>Block</th><th>Verdict</th>"
       "<th>Old file</th><th>New file</th><th>Old records</th><th>New records</th>"
-      "<th>Equal</th><th>Key match</th><th>Old unmatched</th><th>New unmatched</th>"
+      "<th>Equal</th><th>Paired, different</th><th>Old only</th><th>New only</th>"
       "<th>Seconds</th></tr></thead><tbody>\n";
   for (const Block_report& block : run.blocks) {
     const Result_header* header = block.in_summary ? &block.entry : Block_header(block);
