@@ -54,6 +54,8 @@ const char kPage_script[] = R"JS(
 (function () {
   var groups = document.querySelectorAll('tr.g');
   var at = -1;
+  // The number of differences the keys step through, for a reader of the DOM.
+  document.body.setAttribute('data-differences', groups.length);
   function go(step) {
     if (!groups.length) return;
     if (at >= 0) groups[at].classList.remove('cur');

@@ -143,6 +143,10 @@ TEST_F(ReportBrowser, ExampleRunShowsEveryVerdictAndExactlyTheDifferingCharacter
   const std::string dom = Dump_dom(run + "/result.html");
   ASSERT_NE(dom.find("</html>"), std::string::npos) << dom.substr(0, 2000);
 
+  // The page's script ran: it found the first row of every run of differences
+  // (3 in block 2, one in each of blocks 3 to 6, in line range 7-1 and in 9).
+  EXPECT_NE(dom.find("<body data-differences=\"9\">"), std::string::npos);
+
   // Every block of the summary is there with its verdict, and has its section.
   const char* const verdicts[] = {"all match", "differ", "differ",          "differ", "differ",
                                   "differ",    "differ", "parameter error", "differ"};
