@@ -31,7 +31,7 @@ using Char_window = T_Array_Virtual<Wk_Char>;
 // The alignment used inside a record when none was specified: a positional
 // block may leave the record kind unset, and the edit-script alignment is what
 // every other block gets by default.
-constexpr int kDefault_record_kind = 2;
+constexpr int kDefault_record_kind = kSw_sed_compare;
 
 // Width in bytes of the character at byte i: 2 for a lead byte followed by a
 // byte when double-byte characters count once; a lead byte in the last
