@@ -20,7 +20,6 @@
 #include "compare/block_progress.h"
 #include "compare/compare_sub.h"
 #include "compare/record_loader.h"
-#include "compare/same_bytes.h"
 #include "platform/clock.h"
 #include "platform/host_file_name.h"
 #include "platform/text_file_append.h"
@@ -141,12 +140,6 @@ void Remove_old_body(const std::string& name) {
   }
 }
 
-// A text file always yields a record; an empty binary file yields none.
-bool Is_empty_file(const std::string& name) {
-  std::error_code error;
-  return std::filesystem::file_size(Host_name_to_read(name), error) == 0 && !error;
-}
-
 bool Any_compare_trace_active() {
   for (int point = 1; point <= 5; ++point) {
     if (Is_trace_point_active(point)) return true;
@@ -179,9 +172,9 @@ class Comparison_work {
   Comparison_work(const Comparison_work&) = delete;
   Comparison_work& operator=(const Comparison_work&) = delete;
 
-  // Every record of both files, and the index table of the old side; the
-  // record counts become the real ones.
-  void Load_records(int load_function) {
+  // Every record of both files from their bytes read before, and the index
+  // table of the old side; the record counts become the real ones.
+  void Load_records(int load_function, const Input_bytes& old_bytes, const Input_bytes& new_bytes) {
     old_records_ = New_old_array(s_.cnt_file_old);
     new_records_ = New_new_array(s_.cnt_file_new);
     s_.p_Wk_Record_tbl_old_x = old_records_.get();
@@ -189,8 +182,10 @@ class Comparison_work {
     int32_t* table = nullptr;
     s_.aligner.Get_index_table(s_.cnt_file_old, table);
     index_table_.reset(table);
-    Set_from_file(*old_records_, load_function, 1, s_.name_file_old, s_.limit_size_record);
-    Set_from_file(*new_records_, load_function, 1, s_.name_file_new, s_.limit_size_record);
+    Set_from_file(*old_records_, load_function, 1, s_.name_file_old, s_.limit_size_record,
+                  &old_bytes);
+    Set_from_file(*new_records_, load_function, 1, s_.name_file_new, s_.limit_size_record,
+                  &new_bytes);
     s_.cnt_file_old = old_records_->Get_cnt_element();
     s_.cnt_file_new = new_records_->Get_cnt_element();
   }
@@ -488,22 +483,32 @@ int Compare_Sub::Compare(const std::string& base, int& counter) {
   Block_progress progress(number);
   const Progress_shown progress_shown(*this, progress);
   time_start = Now_seconds();
-  cnt_file_old = Get_cnt_record(name_file_old);
-  cnt_file_new = Get_cnt_record(name_file_new);
+  bool known_equal = false;
   const int load_function = sw_binary_file == 1 ? kLoad_binary : kLoad_text;
   const bool by_key = !key_data.Get_kind_sep_pos().empty();
-  // Byte-identical files match record for record: when nothing else in the
-  // block looks at the records, they are read and counted but not kept, and
-  // the positional pass is known to find every pair equal.
-  const bool known_equal = !by_key && list_range.Get_cnt() == 0 && !Any_compare_trace_active() &&
-                           (sw_binary_file != 1 || !Is_empty_file(name_file_old)) &&
-                           Have_same_bytes(name_file_old, name_file_new);
-  if (known_equal) {
-    cnt_file_old = Count_from_file(load_function, 1, name_file_old, limit_size_record);
-    cnt_file_new = Count_from_file(load_function, 1, name_file_new, limit_size_record);
-  } else {
-    work.Load_records(load_function);
-  }
+  {
+    // Each file is read once, whole, while its records are counted. Byte-
+    // identical files match record for record: when nothing else in the block
+    // looks at the records, the new file is compared with the old one as it
+    // is read and, when equal, not kept; the records of both are counted but
+    // not made, and the positional pass is known to find every pair equal. An
+    // empty binary file yields no record, so it is compared as usual.
+    Input_bytes old_bytes;
+    Input_bytes new_bytes;
+    cnt_file_old = Get_cnt_record(name_file_old, old_bytes, nullptr);
+    const bool may_be_equal = !by_key && list_range.Get_cnt() == 0 && !Any_compare_trace_active() &&
+                              (sw_binary_file != 1 || old_bytes.size > 0);
+    cnt_file_new = Get_cnt_record(name_file_new, new_bytes, may_be_equal ? &old_bytes : nullptr);
+    known_equal = may_be_equal && new_bytes.same_as_other;
+    if (known_equal) {
+      cnt_file_old =
+          Count_from_file(load_function, 1, name_file_old, limit_size_record, &old_bytes);
+      cnt_file_new =
+          Count_from_file(load_function, 1, name_file_new, limit_size_record, &new_bytes);
+    } else {
+      work.Load_records(load_function, old_bytes, new_bytes);
+    }
+  }  // the record arrays keep the bytes their records view
 
   if (!Ranges_fit(*this)) {
     sw_error = 1;

@@ -200,6 +200,33 @@ TEST_F(Driver_test, IdenticalFilesGiveTheSameOutputsWhetherTheirRecordsAreKeptOr
   EXPECT_NE(Debug_text().find(" ARRAY : \t p_Wk_Record_tbl_old_x\n"), std::string::npos);
 }
 
+// The new file is compared with the old one while it is read; files of one
+// size that differ only far into the file, or one that is the other cut
+// short, are still compared record by record.
+TEST_F(Driver_test, FilesThatDifferFarIntoTheFileAreComparedRecordByRecord) {
+  std::string text;
+  for (int i = 0; i < 150000; ++i) text += "line " + std::to_string(i) + "\n";
+  std::string late_change = text;
+  late_change[late_change.size() - 3] = 'X';  // in the last line
+  struct Case {
+    std::string other;
+    std::size_t body_lines;
+  };
+  // A changed line is one old-only and one new-only line; the short file
+  // lacks the empty record after the last line end.
+  for (const Case& c : {Case{late_change, 150002}, Case{text.substr(0, text.size() - 1), 150001}}) {
+    Files(text, c.other, 2);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(), 4);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(block.cnt_file_old, 150001);
+    EXPECT_EQ(block.cnt_match_all, 150000);
+    const std::vector<std::string> body = Body_digest(base + std::to_string(counter) + ".dat");
+    ASSERT_EQ(body.size(), c.body_lines);
+    EXPECT_EQ(body[149998], "10|149999|line 149998|149999|line 149998");
+  }
+}
+
 TEST_F(Driver_test, FilesThatDifferOnlyInTheirLineEndsMatchInFull) {
   Files("a\r\nb\r\n", "a\nb\rb\n", 2);
   EXPECT_EQ(Run(), 4);  // b twice against b once

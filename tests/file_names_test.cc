@@ -13,7 +13,7 @@
 
 #include "common/file_basis.h"
 #include "common/text_helpers.h"
-#include "compare/same_bytes.h"
+#include "compare/compare_sub.h"
 #include "platform/document_opener.h"
 #include "platform/host_file_name.h"
 #ifndef _WIN32
@@ -26,6 +26,20 @@ namespace fs = std::filesystem;
 using Host_text = fs::path::string_type;
 
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// Reads the binary file `name` twice as the comparison driver reads a block's
+// two files, quietly, the second time against the first: true when the second
+// read found the same bytes.
+bool Compares_as_same(const std::string& name) {
+  Compare_Sub block;
+  block.sw_binary_file = 1;
+  block.limit_size_record = 4;
+  Input_bytes first;
+  Input_bytes second;
+  block.Get_cnt_record(name, first, nullptr);
+  block.Get_cnt_record(name, second, &first);
+  return first.read && second.same_as_other;
+}
 
 // A name as a definition file gives it (narrow literals are Shift-JIS), and the
 // name the file has on the host.
@@ -118,7 +132,7 @@ class File_names : public ::testing::Test {
 
       EXPECT_EQ(Is_file_exist(name), 1);
       EXPECT_EQ(Read_line(name), "line");
-      EXPECT_TRUE(Have_same_bytes(name, name));
+      EXPECT_TRUE(Compares_as_same(name));
       Open_document(name);
       ASSERT_EQ(opened.size(), 1u);
       EXPECT_TRUE(opened[0] == dir / on_disk[0]) << Shown(opened[0]);
@@ -162,7 +176,7 @@ TEST_F(File_names, AShiftJisNameOnDiskIsReadUntilTheConvertedNameExists) {
 
   EXPECT_EQ(Is_file_exist(name), 1);
   EXPECT_EQ(Read_line(name), "old");
-  EXPECT_TRUE(Have_same_bytes(name, name));
+  EXPECT_TRUE(Compares_as_same(name));
   Open_document(name);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].native(), name);

@@ -1,0 +1,100 @@
+// The one read of an input file: its bytes, its line ends, and its comparison
+// with the bytes of another input.
+#include "common/input_bytes.h"
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Line ends as the record reader sees them, one byte at a time.
+int64_t Reference_line_ends(const std::string& bytes) {
+  int64_t ends = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n') ++ends;
+    if (bytes[i] == '\r') {
+      ++ends;
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    }
+  }
+  return ends;
+}
+
+Input_bytes Read(const std::string& text, std::size_t expected, const Input_bytes* same_as,
+                 int64_t* line_ends = nullptr) {
+  std::stringbuf source(text);
+  Input_bytes bytes;
+  const int64_t ends = Read_input_bytes(source, expected, same_as, bytes);
+  if (line_ends != nullptr) *line_ends = ends;
+  return bytes;
+}
+
+std::string_view View(const Input_bytes& bytes) { return {bytes.data.get(), bytes.size}; }
+
+// Several megabytes of short lines with every kind of line end, so that CR LF
+// pairs fall across the steps of the read.
+std::string Mixed_lines(unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes;
+  while (bytes.size() < 3'500'000) {
+    bytes.append(random() % 9, 'x');
+    const unsigned pick = random() % 3;
+    bytes += pick == 0 ? "\n" : pick == 1 ? "\r\n" : "\r";
+  }
+  for (std::size_t step : {std::size_t{1} << 20, std::size_t{2} << 20, std::size_t{3} << 20}) {
+    bytes[step - 1] = '\r';
+    bytes[step] = '\n';
+  }
+  return bytes;
+}
+
+TEST(Input_bytes, TheWholeInputIsKeptAndItsLineEndsCountedWhateverSizeWasExpected) {
+  const std::string big = Mixed_lines(3);
+  for (const std::string& text : {std::string(), std::string("a\r"), std::string("\r\n\r"), big}) {
+    for (const std::size_t expected : {std::size_t{0}, text.size(), text.size() / 3 + 1}) {
+      int64_t ends = -1;
+      const Input_bytes bytes = Read(text, expected, nullptr, &ends);
+      EXPECT_TRUE(bytes.read);
+      EXPECT_FALSE(bytes.same_as_other);
+      EXPECT_EQ(View(bytes), text);
+      EXPECT_EQ(ends, Reference_line_ends(text)) << text.size() << " " << expected;
+    }
+  }
+}
+
+TEST(Input_bytes, AnInputEqualToTheOtherSharesItsBytesAndAnyOtherIsKeptWhole) {
+  const std::string old_text = Mixed_lines(5);
+  const Input_bytes old_bytes = Read(old_text, old_text.size(), nullptr);
+
+  int64_t ends = -1;
+  const Input_bytes same = Read(old_text, old_text.size(), &old_bytes, &ends);
+  EXPECT_TRUE(same.same_as_other);
+  EXPECT_EQ(same.data, old_bytes.data);
+  EXPECT_EQ(ends, Reference_line_ends(old_text));
+
+  std::string late_change = old_text;
+  late_change[late_change.size() - 2] = 'y';
+  const std::string longer = old_text + "z";
+  const std::string prefix = old_text.substr(0, old_text.size() - 1);
+  const std::string first_byte = "Q" + old_text.substr(1);
+  for (const std::string& text : {late_change, longer, prefix, first_byte, std::string()}) {
+    const Input_bytes bytes = Read(text, text.size(), &old_bytes, &ends);
+    EXPECT_FALSE(bytes.same_as_other) << text.size();
+    EXPECT_TRUE(bytes.read);
+    EXPECT_NE(bytes.data, old_bytes.data);
+    EXPECT_TRUE(View(bytes) == text) << text.size();
+    EXPECT_EQ(ends, Reference_line_ends(text)) << text.size();
+  }
+
+  // An empty input is the same as another empty one.
+  const Input_bytes empty = Read("", 0, nullptr);
+  EXPECT_TRUE(Read("", 0, &empty).same_as_other);
+  EXPECT_FALSE(Read("a", 1, &empty).same_as_other);
+}
+
+}  // namespace
