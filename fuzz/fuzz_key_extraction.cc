@@ -44,7 +44,7 @@ std::vector<std::string> Lines(std::string_view text) {
 
 // The record with every run of ASCII spaces outside double-byte characters
 // shortened to one: checked by its two defining properties.
-void Expect_spaces_collapsed(const std::string& source, const std::string& key) {
+void Expect_spaces_collapsed(std::string_view source, std::string_view key) {
   std::string source_without, key_without;
   for (const char c : source) {
     if (c != ' ') source_without += c;
@@ -62,7 +62,7 @@ void Expect_spaces_collapsed(const std::string& source, const std::string& key) 
   }
 }
 
-void Expect_key(const Key_Data& keys, const std::string& source, const std::string& key,
+void Expect_key(const Key_Data& keys, std::string_view source, std::string_view key,
                 T_List_Save<Int_Pair>* positions) {
   if (source.empty()) {
     FUZZ_EXPECT(key.empty());
@@ -81,7 +81,7 @@ void Expect_key(const Key_Data& keys, const std::string& source, const std::stri
     FUZZ_EXPECT(pair->Get_pos0() >= 0 && pair->Get_len() > 0);
     FUZZ_EXPECT(static_cast<int64_t>(pair->Get_pos0()) + pair->Get_len() <=
                 static_cast<int64_t>(source.size()));
-    fields.append(source, pair->Get_pos0(), pair->Get_len());
+    fields.append(source.substr(pair->Get_pos0(), pair->Get_len()));
   }
   FUZZ_EXPECT(positions->Get_cnt() <= keys.Get_cnt_pos_len());
   if (kind == "SEP") {

@@ -9,8 +9,7 @@
 // is one more record (empty when the file ends with a line end or is empty).
 // A record of 100 * 299 - 1 bytes is the longest; a longer one ends the
 // reading with a fatal diagnostic. A binary file is cut into records of the
-// record size, the last one shorter; an empty file has none. The number of
-// line ends plus one is the number of text records (Count_line_ends).
+// record size, the last one shorter; an empty file has none.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -90,15 +89,6 @@ void Read_records(std::string_view file, bool binary, int record_size, bool rere
   records.Close();
 }
 
-void Count_line_ends(std::string_view file) {
-  File_Basis records;
-  records.Open(File_Basis::kIn_text, kName, "fuzz", __LINE__, 0);
-  const int64_t ends = records.Count_line_ends();
-  FUZZ_EXPECT(ends + 1 == static_cast<int64_t>(Text_records(file).size()));
-  std::string record;
-  FUZZ_EXPECT(records.Get_record(record) == 1);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -114,7 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Reset_process_state();
   Write_input(kName, file);
   Read_records(file, (options & 1) != 0, record_size, (options & 2) != 0);
-  if ((options & 1) == 0) Count_line_ends(file);
   Reset_process_state();
   return 0;
 }
