@@ -4,10 +4,10 @@
 // An alignment may run inside an element comparison of another one (the
 // tolerant record comparison aligns the characters of two records), so each
 // nesting depth on a thread has storage of its own; a worker thread never sees
-// another thread's. The storage is reused from call to call, so that the many
-// small alignments of character tables allocate nothing. T provides Finish(),
-// which gives back what a large alignment took when the lease ends, and
-// kLease_unit, the unit that reports an allocation failure.
+// another thread's (platform/thread_slot.h keeps each thread's stack). The storage is reused from
+// call to call, so that the many small alignments of character tables allocate nothing. T provides
+// Finish(), which gives back what a large alignment took when the lease ends, and kLease_unit, the
+// unit that reports an allocation failure.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/diagnostics.h"
+#include "platform/thread_slot.h"
 
 template <class T>
 class Depth_lease {
@@ -47,9 +48,15 @@ class Depth_lease {
     std::vector<std::unique_ptr<T>> items;  // one per nesting depth
     std::size_t depth = 0;                  // items in use
   };
+  // The calling thread's stack, made on its first lease and freed when the
+  // thread ends.
   static Stack& Thread_stack() {
-    thread_local Stack stack;
-    return stack;
+    static Thread_slot slot([](void* stack) { delete static_cast<Stack*>(stack); });
+    if (void* stack = slot.Get()) return *static_cast<Stack*>(stack);
+    Stack* stack = new (std::nothrow) Stack;
+    if (stack == nullptr) Memory_failure(T::kLease_unit, __LINE__, sizeof(Stack));
+    slot.Set(stack);
+    return *stack;
   }
 
   T* item_;

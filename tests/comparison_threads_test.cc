@@ -203,7 +203,7 @@ TEST(Comparison_threads, AFailureOnAWorkerIsOneDiagnostic) {
           sub.Put_Result(1, file, old_array.get(), new_array.get(), c.index.data(), nullptr,
                          nullptr);
         },
-        ::testing::ExitedWithCode(255),
+        ::testing::ExitedWithCode(kExit_minus_one),
         Is_fatal("temparray2", "  SW_LCS_COMPARE mode 未対応  ;  ", false))
         << threads << " threads";
   }

@@ -88,5 +88,10 @@ inline ::testing::Matcher<const std::string&> Stderr_is(std::string expected) {
 
 // For the child of a death test: standard input at its end.
 inline void Input_at_end() {
-  if (std::freopen("/dev/null", "r", stdin) == nullptr) std::abort();
+#ifdef _WIN32
+  const char* const empty = "NUL";
+#else
+  const char* const empty = "/dev/null";
+#endif
+  if (std::freopen(empty, "r", stdin) == nullptr) std::abort();
 }

@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,23 +14,17 @@
 
 #include "common/diagnostics.h"
 #include "platform/document_opener.h"
+#include "tests/fatal_output.h"
 #include "tests/host_support.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-std::string Read_file(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// A text file the log wrote, with its line ends normalised.
+std::string Read_file(const std::string& name) { return Read_text_file(name); }
 
-bool Exists(const std::string& name) {
-  struct stat info;
-  return stat(name.c_str(), &info) == 0;
-}
+bool Exists(const std::string& name) { return std::filesystem::exists(name); }
 
 // Where the documents the log opens are recorded, one name a line. A plain array,
 // so that it is still there when a child's static destruction opens the log.
@@ -61,23 +50,20 @@ class Warning_files : public ::testing::Test {
 
   std::string Opened() { return Exists(dir + "opened") ? Read_file(dir + "opened") : "<none>"; }
 
-  // Runs `body` in a child process whose standard output goes to "stdout" and
-  // standard input is empty; returns the child's exit code.
-  int Run_child(const std::function<void()>& body) {
-    std::cout.flush();
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-      const int out = open((dir + "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out, 1);
-      std::freopen("/dev/null", "r", stdin);
-      warning_log.Discard_lines();
-      body();
-      std::exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+  // Runs `body` in the child of a death test whose standard output goes to
+  // "stdout" and whose standard input is empty, and expects it to end with
+  // `code` (0 when `body` returns).
+  void Expect_child_exit(const std::function<void()>& body, int code) {
+    const std::string out = dir + "stdout";
+    EXPECT_EXIT(
+        {
+          if (std::freopen(out.c_str(), "w", stdout) == nullptr) std::abort();
+          Input_at_end();
+          warning_log.Discard_lines();
+          body();
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(code), "");
   }
 
   std::string dir;
@@ -218,11 +204,12 @@ TEST_F(Warning_files, NamedFileWithoutWarningsStaysEmptyAndIsNotOpened) {
 // The process-wide log writes at process end, however the process ends.
 TEST_F(Warning_files, TheProcessLogIsWrittenAtExitWithEveryExitCode) {
   for (const int code : {0, 2, 99, -1}) {
-    const int status = Run_child([code] {
-      warning_log.Put_Warning(2, "u", 1, "m", kNo_value, kNo_value);
-      std::exit(code);
-    });
-    EXPECT_EQ(status, code & 0xFF);
+    Expect_child_exit(
+        [code] {
+          warning_log.Put_Warning(2, "u", 1, "m", kNo_value, kNo_value);
+          std::exit(code);
+        },
+        code == -1 ? kExit_minus_one : code);
     EXPECT_EQ(Read_file(dir + "stdout"),
               kList_head + "u                  1  m" + std::string(49, ' ') + "\n \n")
         << "exit code " << code;
@@ -232,12 +219,13 @@ TEST_F(Warning_files, TheProcessLogIsWrittenAtExitWithEveryExitCode) {
 
 TEST_F(Warning_files, AfterAFatalDiagnosticTheFileIsStillWrittenAndOpened) {
   const std::string name = dir + "warn.txt";
-  const int status = Run_child([&name] {
-    warning_log.Set_Warning_File(1, name);
-    warning_log.Put_Warning(2, "u", 1, "m", "v", kNo_value);
-    (Fatal(kUnit_common, 1) << " boom").Pause_exit();
-  });
-  EXPECT_EQ(status, 2);
+  Expect_child_exit(
+      [&name] {
+        warning_log.Set_Warning_File(1, name);
+        warning_log.Put_Warning(2, "u", 1, "m", "v", kNo_value);
+        (Fatal(kUnit_common, 1) << " boom").Pause_exit();
+      },
+      2);
   EXPECT_EQ(Read_file(name),
             kList_head + "u                  1  m" + std::string(49, ' ') + " : v\n \n");
   EXPECT_EQ(Opened(), name + "\n");
@@ -245,11 +233,12 @@ TEST_F(Warning_files, AfterAFatalDiagnosticTheFileIsStillWrittenAndOpened) {
 
 TEST_F(Warning_files, AWarningFileThatCannotBeCreatedIsNeverOpened) {
   const std::string name = dir + "missing/warn.txt";
-  const int status = Run_child([&name] {
-    warning_log.Put_Warning(2, "u", 1, "m", kNo_value, kNo_value);
-    warning_log.Set_Warning_File(1, name);
-  });
-  EXPECT_EQ(status, 2);
+  Expect_child_exit(
+      [&name] {
+        warning_log.Put_Warning(2, "u", 1, "m", kNo_value, kNo_value);
+        warning_log.Set_Warning_File(1, name);
+      },
+      2);
   EXPECT_EQ(Opened(), "<none>");
 }
 
