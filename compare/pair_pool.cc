@@ -1,7 +1,8 @@
 #include "compare/pair_pool.h"
 
 #include <algorithm>
-#include <system_error>
+
+#include "compare/thread_cache.h"
 
 Pair_pool::Pair_pool(int threads) : threads_(std::max(threads, 1)) {}
 
@@ -11,7 +12,8 @@ Pair_pool::~Pair_pool() {
     ending_ = true;
   }
   queued_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
+  std::unique_lock<std::mutex> lock(mutex_);
+  finished_.wait(lock, [this] { return workers_ == 0; });
 }
 
 void Pair_pool::Submit(Job& job) {
@@ -58,14 +60,19 @@ bool Pair_pool::Grow_locked() {
   // The queue counts: a worker that is idle but not yet woken will take the
   // first queued job, not this one.
   const bool busy = idle_ <= static_cast<int>(queue_.size());
-  if (busy && static_cast<int>(workers_.size()) < threads_ - 1) {
-    try {
-      workers_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      // No more threads: the workers there are take the jobs.
-    }
+  // No thread to be had: the workers there are take the jobs.
+  if (busy && workers_ < threads_ - 1 && Run_on_cached_thread([this] { Work_until_ending(); })) {
+    ++workers_;
   }
-  return !workers_.empty();
+  return workers_ > 0;
+}
+
+void Pair_pool::Work_until_ending() {
+  Work();
+  std::lock_guard<std::mutex> lock(mutex_);
+  --workers_;
+  // Under the lock: once it is released the pool may be gone.
+  finished_.notify_all();
 }
 
 void Pair_pool::Work() {
@@ -80,27 +87,21 @@ void Pair_pool::Work() {
 }
 
 In_order_worker::In_order_worker(bool threaded) {
-  if (!threaded) return;
-  try {
-    thread_ = std::thread([this] { Work(); });
-  } catch (const std::system_error&) {
-    // No thread: every job runs when it is submitted.
-  }
+  // Without a thread every job runs when it is submitted.
+  threaded_ = threaded && Run_on_cached_thread([this] { Work(); });
 }
 
 In_order_worker::~In_order_worker() {
-  if (!thread_.joinable()) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ending_ = true;
-  }
+  if (!threaded_) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  ending_ = true;
   queued_.notify_one();
-  thread_.join();
+  finished_.wait(lock, [this] { return !threaded_; });
 }
 
 void In_order_worker::Submit(Pair_pool::Job& job) {
   job.done_.store(false, std::memory_order_relaxed);
-  if (!thread_.joinable()) {
+  if (!threaded_) {
     job.Run();
     job.done_.store(true, std::memory_order_release);
     return;
@@ -122,7 +123,12 @@ void In_order_worker::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     queued_.wait(lock, [this] { return ending_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // ending, and nothing left to run
+    if (queue_.empty()) {  // ending, and nothing left to run
+      threaded_ = false;
+      // Under the lock: once it is released the worker may be gone.
+      finished_.notify_all();
+      return;
+    }
     Pair_pool::Job* job = queue_.front();
     queue_.pop_front();
     lock.unlock();

@@ -6,7 +6,8 @@
 // The record-line writer submits each such pair as a job and waits for a job
 // before it writes that pair's line. Workers are started as jobs arrive, one
 // whenever no worker is idle, up to the pool's size less one: the submitting
-// thread is the last, running queued jobs while it waits. A pool of one thread has no workers:
+// thread is the last, running queued jobs while it waits. Workers run on the
+// process's cached threads (compare/thread_cache.h). A pool of one thread has no workers:
 // Submit runs the job at once on the calling thread, in exactly the order of a single-threaded run.
 #pragma once
 
@@ -14,8 +15,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 class Pair_pool {
  public:
@@ -56,15 +55,17 @@ class Pair_pool {
   // Under the lock: a new worker when every worker is busy and there is room.
   // False when the system refuses a thread and there is no worker at all.
   bool Grow_locked();
+  // The loop of a worker, until the pool ends.
+  void Work_until_ending();
 
   const int threads_;
   std::mutex mutex_;
   std::condition_variable queued_;    // a job is queued, or the pool is ending
-  std::condition_variable finished_;  // a job is done
+  std::condition_variable finished_;  // a job is done, or a worker left
   std::deque<Job*> queue_;
   int idle_ = 0;
+  int workers_ = 0;  // started and not yet left
   bool ending_ = false;
-  std::vector<std::thread> workers_;
 };
 
 // In_order_worker: one thread that runs jobs one at a time, in the order they
@@ -91,8 +92,8 @@ class In_order_worker {
 
   std::mutex mutex_;
   std::condition_variable queued_;
-  std::condition_variable finished_;
+  std::condition_variable finished_;  // a job is done, or the loop left
   std::deque<Pair_pool::Job*> queue_;
+  bool threaded_ = false;  // its loop runs on a cached thread
   bool ending_ = false;
-  std::thread thread_;
 };

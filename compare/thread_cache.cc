@@ -1,0 +1,55 @@
+#include "compare/thread_cache.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+class Thread_cache {
+ public:
+  bool Run(std::function<void()> loop) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (idle_ <= static_cast<int>(loops_.size())) {
+      try {
+        std::thread([this] { Serve(); }).detach();
+      } catch (const std::system_error&) {
+        if (idle_ <= static_cast<int>(loops_.size())) return false;
+      }
+    }
+    loops_.push_back(std::move(loop));
+    lock.unlock();
+    waiting_.notify_one();
+    return true;
+  }
+
+ private:
+  void Serve() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      ++idle_;
+      waiting_.wait(lock, [this] { return !loops_.empty(); });
+      --idle_;
+      std::function<void()> loop = std::move(loops_.front());
+      loops_.pop_front();
+      lock.unlock();
+      loop();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable waiting_;
+  std::deque<std::function<void()>> loops_;
+  int idle_ = 0;
+};
+
+}  // namespace
+
+bool Run_on_cached_thread(std::function<void()> loop) {
+  // Never destroyed: its threads may still wait on it while the process ends.
+  static Thread_cache* const cache = new Thread_cache;
+  return cache->Run(std::move(loop));
+}
