@@ -35,7 +35,10 @@ std::filesystem::path Host_name(const std::string& name) {
 
 }  // namespace
 
-std::filesystem::path Host_name_to_read(const std::string& name) { return Host_name(name); }
+std::filesystem::path Host_name_to_read(const std::string& name,
+                                        const std::filesystem::path& folder) {
+  return folder / Host_name(name);
+}
 
 std::filesystem::path Host_name_to_write(const std::string& name) { return Host_name(name); }
 
@@ -95,12 +98,14 @@ std::string Converted(const std::string& name) {
 
 }  // namespace
 
-std::filesystem::path Host_name_to_read(const std::string& name) {
-  std::string converted = Converted(name);
-  if (converted != name) {
+std::filesystem::path Host_name_to_read(const std::string& name,
+                                        const std::filesystem::path& folder) {
+  std::filesystem::path converted = folder / Converted(name);
+  const std::filesystem::path as_given = folder / name;
+  if (converted != as_given) {
     std::error_code error;
-    if (!std::filesystem::exists(converted, error) && std::filesystem::exists(name, error))
-      return name;
+    if (!std::filesystem::exists(converted, error) && std::filesystem::exists(as_given, error))
+      return as_given;
   }
   return converted;
 }

@@ -17,10 +17,12 @@
 #include <filesystem>
 #include <string>
 
-// The file that `name` means when it is read: its converted name; on POSIX the
-// bytes as given when only they name a file (a tree that still holds
-// Shift-JIS names). When neither exists, the converted name.
-std::filesystem::path Host_name_to_read(const std::string& name);
+// The file that `name` means when it is read, in `folder` (a host path) when
+// `name` is relative: its converted name; on POSIX the bytes as given when only
+// they name a file (a tree that still holds Shift-JIS names). When neither
+// exists, the converted name.
+std::filesystem::path Host_name_to_read(const std::string& name,
+                                        const std::filesystem::path& folder = {});
 
 // The name under which a file named `name` is created: its converted name.
 std::filesystem::path Host_name_to_write(const std::string& name);

@@ -5,10 +5,11 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/host_file_name.h"
+
 bool Read_whole_file(const std::filesystem::path& path, std::string& text, std::string& error) {
   text.clear();
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "rb"),
-                                                       &std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(Open_host_file(path, "rb"), &std::fclose);
   if (!file) {
     error = std::strerror(errno);
     return false;

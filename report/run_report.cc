@@ -4,22 +4,18 @@
 #include <map>
 
 #include "common/cp932_text.h"
+#include "platform/host_file_name.h"
 #include "report/file_text.h"
 #include "report/pass_list.h"
 #include "report/summary_file.h"
 
 namespace {
 
-std::filesystem::path In_folder(const std::filesystem::path& folder, const std::string& name) {
-  const std::filesystem::path path(name);
-  return path.is_absolute() ? path : folder / path;
-}
-
 void Load_summary(Run_report& run) {
   std::string text;
   std::string error;
   Summary_file summary;
-  if (!Read_whole_file(In_folder(run.folder, run.summary_name), text, error) ||
+  if (!Read_whole_file(Host_name_to_read(run.summary_name, run.folder), text, error) ||
       !Parse_summary_file(text, summary, error)) {
     run.summary_problem = Cp932_to_utf8(run.summary_name) + ": " + error;
     run.problems.push_back(run.summary_problem);
@@ -45,7 +41,7 @@ Range_result Load_result(const Run_report& run, const std::string& name, int& nu
   number = 0;
   const bool named = Parse_result_name(name, run.base_name, number, result.range);
   std::string error;
-  if (!Read_whole_file(In_folder(run.folder, name), result.file.text, error)) {
+  if (!Read_whole_file(Host_name_to_read(name, run.folder), result.file.text, error)) {
     result.problem = error;
   } else if (!Parse_result_file(result.file, error)) {
     result.problem = "not a result file (" + error + ")";

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "report/summary_file.h"
 #include "tests/report_files.h"
 #include "tests/test_support.h"
+#ifndef _WIN32
+#include "tests/scoped_locale.h"
+#endif
 
 namespace {
 
@@ -265,6 +269,35 @@ TEST(ReportRun, ShowsWhatItCanAndNamesWhatIsMissing) {
   EXPECT_NE(error.find("Pass.dat"), std::string::npos);
   Write_file(empty + "/Pass.dat", "");
   EXPECT_FALSE(Load_run(empty, run, error));
+}
+
+// The names of Pass.dat are Shift-JIS, as the tool wrote them: each file is read
+// under its host name in the run's folder, and on POSIX under its Shift-JIS
+// bytes where only they name it.
+TEST(ReportRun, JapaneseNamesAreReadUnderTheirHostNames) {
+#ifndef _WIN32
+  Scoped_locale utf8("C.UTF-8");
+#endif
+  const std::filesystem::path dir = Make_temp_dir();
+  Write_file(dir / "Pass.dat", "結果0.dat,結果1.dat,");
+  Write_file(dir / std::filesystem::path(u8"結果0.dat"),
+             "実行環境 出力FILE  結果 比較対象指定FILE  一覧.txt\n       compare cnt :  1\n \n "
+             "LIST :  Compare List\n" +
+                 Summary_entry(1, "不一致"));
+#ifdef _WIN32
+  const std::filesystem::path result = std::filesystem::path(u8"結果1.dat");
+#else
+  const std::filesystem::path result = "結果1.dat";
+#endif
+  Write_file(dir / result, report_files::Result(1, {Equal_line(1, "a")}));
+  Run_report run;
+  std::string error;
+  ASSERT_TRUE(Load_run(dir, run, error)) << error;
+  EXPECT_EQ(run.problems, std::vector<std::string>{});
+  ASSERT_EQ(run.blocks.size(), 1u);
+  EXPECT_TRUE(run.blocks[0].in_summary);
+  ASSERT_EQ(run.blocks[0].results.size(), 1u);
+  EXPECT_TRUE(run.blocks[0].results[0].loaded);
 }
 
 }  // namespace
