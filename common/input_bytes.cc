@@ -94,22 +94,18 @@ int64_t Read_input_bytes(std::streambuf& source, std::size_t expected, const Inp
           (size == 0 || std::memcmp(step.get(), same_as->data.get() + filled, size) == 0);
       if (agrees && size == 0) {
         if (filled < same_as->size) break;  // shorter than the other: a prefix
-        bytes.data = same_as->data;
-        bytes.size = filled;
-        bytes.read = true;
+        bytes = *same_as;
         bytes.same_as_other = true;
-        return ends.Total();
+        return bytes.line_ends;
       }
       if (!agrees) {
         capacity = std::max(expected, filled + size);
         area = New_bytes(capacity);
         if (filled > 0) std::memcpy(area.get(), same_as->data.get(), filled);
         std::memcpy(area.get() + filled, step.get(), size);
-        ends.Add(step.get(), size);
         filled += size;
         break;
       }
-      ends.Add(step.get(), size);
       filled += size;
     }
     if (!area) {
@@ -118,6 +114,8 @@ int64_t Read_input_bytes(std::streambuf& source, std::size_t expected, const Inp
       area = New_bytes(capacity);
       if (filled > 0) std::memcpy(area.get(), same_as->data.get(), filled);
     }
+    // The agreeing part was not counted while it was compared.
+    ends.Add(area.get(), filled);
   } else {
     capacity = expected;
     area = New_bytes(capacity);
@@ -126,5 +124,6 @@ int64_t Read_input_bytes(std::streambuf& source, std::size_t expected, const Inp
   bytes.data = filled > 0 ? std::move(area) : nullptr;
   bytes.size = filled;
   bytes.read = true;
-  return ends.Total();
+  bytes.line_ends = ends.Total();
+  return bytes.line_ends;
 }

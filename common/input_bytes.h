@@ -15,7 +15,8 @@
 struct Input_bytes {
   std::shared_ptr<char[]> data;  // null when the file is empty
   std::size_t size = 0;
-  bool read = false;  // the file was read, to its end
+  bool read = false;     // the file was read, to its end
+  int64_t line_ends = 0;  // as Read_input_bytes returns them
   // Read against `same_as` and found byte for byte equal to it: `data` is then
   // the other's.
   bool same_as_other = false;
@@ -25,6 +26,7 @@ struct Input_bytes {
 // `expected` is the size the input is believed to have (more or less is
 // allowed). Returns the number of line ends in the bytes as the record file's
 // text reader sees them (a CR LF pair is one). When `same_as` is given, the
-// bytes are compared with it while they are read and, when equal, not kept.
+// bytes are compared with it while they are read and, when equal, not kept
+// (nor counted again).
 int64_t Read_input_bytes(std::streambuf& source, std::size_t expected, const Input_bytes* same_as,
                          Input_bytes& bytes);
