@@ -181,3 +181,36 @@ fi
 run_vergla apart_full "$(sed_list "${data}/apart_full_old.txt" "${data}/apart_full_new.txt")"
 figure e2e_apart_full_vergla_wall "${wall}" s
 figure e2e_apart_full_vergla_peak_memory "$(mb "${peak}")" MB
+
+# 8. Large files: 5 N lines with 1% of them edited, against git's minimal diff,
+#    with vergla's peak memory over the size of both inputs; then 10 N
+#    identical lines against cmp. Each pair is written, measured and removed.
+bytes_of() { stat -c %s "$1"; }
+per_input() {
+  python3 -c "import sys; print('%.3f' % (int(sys.argv[1]) * 1024 / int(sys.argv[2])))" "$1" "$2"
+}
+large="${scratch}/large"
+python3 "${bench_dir}/make_bench_files.py" "${large}" --lines "$((lines * 5))" --only sed
+run_vergla sed5 "$(sed_list "${large}/sed_old.txt" "${large}/sed_new.txt")"
+vergla_wall="${wall}" vergla_peak="${peak}"
+input_bytes=$(($(bytes_of "${large}/sed_old.txt") + $(bytes_of "${large}/sed_new.txt")))
+figure e2e_sed5_vergla_wall "${vergla_wall}" s
+figure e2e_sed5_vergla_peak_memory "$(mb "${vergla_peak}")" MB
+figure e2e_sed5_vergla_peak_memory_per_input_byte "$(per_input "${vergla_peak}" "${input_bytes}")" ratio
+if command -v git > /dev/null; then
+  git_minimal "${large}/sed_old.txt" "${large}/sed_new.txt"
+  figure e2e_sed5_git_minimal_wall "${wall}" s
+  figure e2e_sed5_vergla_to_git_minimal_ratio "$(ratio "${vergla_wall}" "${wall}")" ratio
+  figure e2e_sed5_git_minimal_peak_memory "$(mb "${peak}")" MB
+fi
+rm -rf "${large}" "${scratch}/git.out" "${scratch}/sed5"
+
+python3 "${bench_dir}/make_bench_files.py" "${large}" --lines "$((lines * 10))" --only same
+run_vergla same10 "$(sed_list "${large}/same_old.txt" "${large}/same_new.txt")"
+vergla_wall="${wall}" vergla_peak="${peak}"
+best - cmp "${large}/same_old.txt" "${large}/same_new.txt"
+figure e2e_identical10_vergla_wall "${vergla_wall}" s
+figure e2e_identical10_cmp_wall "${wall}" s
+figure e2e_identical10_vergla_to_cmp_ratio "$(ratio "${vergla_wall}" "${wall}")" ratio
+figure e2e_identical10_vergla_peak_memory "$(mb "${vergla_peak}")" MB
+rm -rf "${large}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the file pairs of the comparison benchmarks into a directory.
 
-  make_bench_files.py DIR [--lines N]
+  make_bench_files.py DIR [--lines N] [--only sed,same]
 
 DIR/sed_old.txt, sed_new.txt   N lines (default 1,000,000) of about 80 bytes; 1% of
                                the lines changed, inserted or deleted in the new file
@@ -19,6 +19,7 @@ DIR/apart_old.txt, apart_new.txt
 DIR/apart_full_old.txt, apart_full_new.txt
                                N lines each that share no line
 
+--only writes just the pairs named (sed, same), for the figures of large files.
 The content is fixed by a seed, so every run writes the same bytes.
 """
 import argparse
@@ -81,17 +82,23 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("dir")
     parser.add_argument("--lines", type=int, default=1_000_000)
+    parser.add_argument("--only", default="")
     args = parser.parse_args()
+    only = set(filter(None, args.only.split(",")))
     os.makedirs(args.dir, exist_ok=True)
     rng = random.Random(20261222)
     n = args.lines
 
     old = [line(rng, i) for i in range(n)]
     new = edited(rng, old, 1)
-    write_lines(os.path.join(args.dir, "sed_old.txt"), old)
-    write_lines(os.path.join(args.dir, "sed_new.txt"), new)
-    write_lines(os.path.join(args.dir, "same_old.txt"), old)
-    write_lines(os.path.join(args.dir, "same_new.txt"), old)
+    if not only or "sed" in only:
+        write_lines(os.path.join(args.dir, "sed_old.txt"), old)
+        write_lines(os.path.join(args.dir, "sed_new.txt"), new)
+    if not only or "same" in only:
+        write_lines(os.path.join(args.dir, "same_old.txt"), old)
+        write_lines(os.path.join(args.dir, "same_new.txt"), old)
+    if only:
+        return
 
     pos_old = old[: n // 5]
     pos_new = [changed(rng, t, 3) if rng.random() < 0.10 else t for t in pos_old]
