@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       T_List_Save<Int_Pair>* list = (options & 2) != 0 ? nullptr : &positions;
       const char* label = n % 2 == 0 ? "Old File" : "New File";
       FUZZ_EXPECT(keys.Set_key_from_string(1, source, key, list, static_cast<int>(n), label) == 1);
-      Expect_key(keys, lines[n], std::string(std::string_view(key.data_record)), list);
+      Expect_key(keys, lines[n], key.data_record, list);
       if (keys.Get_kind_sep_pos() == "UNMATCH") {
         // Within the tolerance the answer is "equal" or the exact answer; with
         // no tolerance it is the exact answer.
