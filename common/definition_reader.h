@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/diagnostics.h"
 #include "common/file_basis.h"
@@ -32,19 +33,26 @@ inline void Check_record_answer(int code, const char* unit) {
       .Pause_exit(kExit_fatal);
 }
 
-// The loop of every reader that fills a container from a file: each record of
-// the open `file` goes to the work element with function code `function` and
-// its number (from 1); an answer of 1 (complete) hands the work element to
-// `store`, and every answer but 2 (taken) resets it. Any other answer is fatal
-// for `unit`. Returns the number of records.
-template <class T, class Store>
-int Read_into_work(File_Basis& file, T& work, int function, void* owner, int x, int y, int z,
-                   const char* unit, Store store) {
-  std::string record;
+// The next record of `file` as a copy or as a view of its bytes: 2 = a
+// record, 1 = end of input.
+inline int Next_record(File_Basis& file, std::string& text) { return file.Get_record(text); }
+inline int Next_record(File_Basis& file, std::string_view& text) {
+  return file.Get_record_view(text);
+}
+
+// The loop of every reader that fills a container from a file: `offer`
+// (record number from 1, record text of type Text) hands each record of the
+// open `file` to the work element and gives its answer; an answer of 1
+// (complete) hands the work element to `store`, and every answer but 2
+// (taken) resets it. Any other answer is fatal for `unit`. Returns the number
+// of records.
+template <class Text, class T, class Offer, class Store>
+int Read_into_work(File_Basis& file, T& work, const char* unit, Offer offer, Store store) {
+  Text record{};
   int record_no = 0;
-  while (file.Get_record(record) != 1) {
+  while (Next_record(file, record) != 1) {
     ++record_no;
-    const int answer = work.Set_from_record(function, record_no, file, owner, x, y, z, record);
+    const int answer = offer(record_no, record);
     Check_record_answer(answer, unit);
     if (answer == kRecord_complete) store(work);
     if (answer != kRecord_taken) work.Reset_for_reuse();
@@ -77,8 +85,10 @@ void Read_Definition_List(T_List_Save<T>& list, int file_kind, int function,
   Open_definition_file(file, file_kind, name, unit, line, size_record);
   T work;
   const auto store = [&list](T& complete) { list.Add_copy(complete); };
-  const int cnt_record =
-      Read_into_work(file, work, function, &list, x, y, z, kUnit_template, store);
+  const auto offer = [&](int record_no, const std::string& record) {
+    return work.Set_from_record(function, record_no, file, &list, x, y, z, record);
+  };
+  const int cnt_record = Read_into_work<std::string>(file, work, kUnit_template, offer, store);
   // The end call counts one more than the records and the end of input.
   if (work.Set_from_record(kFunction_end, cnt_record + 2, file, &list, x, y, z, std::string()) ==
       kRecord_complete) {

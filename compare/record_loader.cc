@@ -43,18 +43,12 @@ std::shared_ptr<char[]> Read_records(int function, int record_code, const std::s
     file.Read_whole_input(read_now, nullptr);
     bytes = &read_now;
   }
-  // The loop of Read_into_work, with each record handed over as a view.
   Wk_Record work;
-  std::string_view text;
-  int cnt_record = 0;
-  while (file.Get_record_view(text) != 1) {
-    ++cnt_record;
-    const int answer = work.Set_from_record(
-        record_code, file, Record_text::View(text, with_codes ? Text_hash(text) : 0));
-    Check_record_answer(answer, kUnit_compare);
-    if (answer == kRecord_complete) store(work);
-    if (answer != kRecord_taken) work.Reset_for_reuse();
-  }
+  const auto offer = [&](int, std::string_view text) {
+    return work.Set_from_record(record_code, file,
+                                Record_text::View(text, with_codes ? Text_hash(text) : 0));
+  };
+  const int cnt_record = Read_into_work<std::string_view>(file, work, kUnit_compare, offer, store);
   if (work.Set_from_record(kFunction_end, cnt_record + 1, file, owner, 0, 0, 0, std::string()) ==
       kRecord_complete) {
     store(work);
