@@ -94,8 +94,9 @@ struct Sed_tuning {
 };
 
 // Storage of one alignment: the diagonal table, the kept reach rows, the
-// recomputation window and the trace-back cursors. Allocation failures end the
-// process with their diagnostics.
+// recomputation windows and the trace-back cursors, leased per nesting depth on
+// a thread (Depth_lease). Allocation failures end the process with their
+// diagnostics.
 class Sed_store {
  public:
   static constexpr const char* kLease_unit = kUnit_template;
