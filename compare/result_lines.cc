@@ -80,6 +80,8 @@ class Line_writer {
 // lists when it writes the line.
 class Pair_comparison final : public Pair_pool::Job {
  public:
+  static constexpr std::size_t kKept_text_bytes = std::size_t{1} << 20;
+
   explicit Pair_comparison(Compare_Sub& s) : s_(s) {}
 
   // Sets the pair; the previous one must be done and written.
@@ -94,6 +96,17 @@ class Pair_comparison final : public Pair_pool::Job {
     const bool positional = s_.sw_kind_compare_file == kSw_simple_compare;
     keys_old_ = positional ? &no_keys_old_ : keys_old;
     keys_new_ = positional ? &no_keys_new_ : keys_new;
+  }
+
+  // The record bytes of the pair.
+  std::size_t Bytes() const { return o_->data_record.size() + w_->data_record.size(); }
+  // After the line is written: the texts of a very long pair are not kept
+  // for the next pair of this job.
+  void Release_large_results() {
+    for (std::string* text :
+         {&match_old, &match_new, &match_byte_old, &match_byte_new, &unmatch_old, &unmatch_new}) {
+      if (text->capacity() > kKept_text_bytes) std::string().swap(*text);
+    }
   }
 
   int i_ = 0, j_ = 0;
@@ -177,11 +190,17 @@ class Body_lines {
   void Equal_pair(int i, int j) { Queue({Kind::equal, i, j, nullptr}); }
   void Differing_pair(int i, int j, T_List_Save<Int_Pair>* keys_old,
                       T_List_Save<Int_Pair>* keys_new) {
-    while (in_flight_ == static_cast<int>(jobs_.size())) Write_front(true);
+    const std::size_t bytes =
+        old_.Get_element(i)->data_record.size() + new_.Get_element(j)->data_record.size();
+    while (in_flight_ == static_cast<int>(jobs_.size()) ||
+           (in_flight_ > 0 && bytes_in_flight_ + bytes > kMax_bytes_in_flight)) {
+      Write_front(true);
+    }
     Pair_comparison& job = *jobs_[next_job_];
     next_job_ = (next_job_ + 1) % static_cast<int>(jobs_.size());
     merger_.Wait(job.merge);  // the slot's previous pair is merged
     ++in_flight_;
+    bytes_in_flight_ += bytes;
     job.Set(i, j, old_.Get_element(i), new_.Get_element(j), keys_old, keys_new);
     pool_.Submit(job);
     Queue({Kind::differs, i, j, &job});
@@ -198,6 +217,9 @@ class Body_lines {
   static constexpr int kJobs_per_thread = 4;
   // Lines queued behind an unfinished comparison before the walk waits.
   static constexpr std::size_t kMax_queued = 4096;
+  // Record bytes of the pairs in flight before the walk waits (unless only
+  // one pair is in flight): long records make long results.
+  static constexpr std::size_t kMax_bytes_in_flight = std::size_t{64} << 20;
 
   enum class Kind { old_only, new_only, equal, differs };
   struct Line {
@@ -222,7 +244,11 @@ class Body_lines {
     }
     queued_.pop_front();
     Write(line);
-    if (line.job != nullptr) --in_flight_;
+    if (line.job != nullptr) {
+      --in_flight_;
+      bytes_in_flight_ -= line.job->Bytes();
+      line.job->Release_large_results();
+    }
     return true;
   }
 
@@ -271,6 +297,7 @@ class Body_lines {
   std::vector<std::unique_ptr<Pair_comparison>> jobs_;
   int next_job_ = 0;
   int in_flight_ = 0;
+  std::size_t bytes_in_flight_ = 0;
   // Last: they end (and their threads stop) before the jobs they ran are
   // freed.
   In_order_worker merger_;
