@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host_file_name.h"
 #include "report/page_writer.h"
 #include "report/run_report.h"
 
@@ -95,10 +96,11 @@ int Read_arguments(int argc, char** argv, Arguments& arguments) {
   return -1;
 }
 
+// The base name is a Shift-JIS text of the run: the page gets its host name,
+// as the run's own files did.
 std::filesystem::path Default_output(const Run_report& run) {
   const std::string base = run.base_name.empty() ? "report" : run.base_name;
-  const std::filesystem::path name(base + ".html");
-  return name.is_absolute() ? name : run.folder / name;
+  return run.folder / Host_name_to_write(base + ".html");
 }
 
 bool Write_file(const std::filesystem::path& path, const std::string& text) {

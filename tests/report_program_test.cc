@@ -9,6 +9,7 @@
 #include "tests/host_support.h"
 #include "tests/program_run.h"
 #include "tests/report_files.h"
+#include "tests/scoped_locale.h"
 
 namespace {
 
@@ -113,6 +114,28 @@ TEST_F(ReportProgram, NamesMissingAndForeignFilesAndStillWritesThePage) {
   EXPECT_NE(page.find("R1.dat: No such file or directory"), std::string::npos);
   EXPECT_NE(page.find("R2.dat: not a result file"), std::string::npos);
   EXPECT_NE(page.find("<section class=\"blk\" id=\"b2\""), std::string::npos);
+}
+
+// A run with a Japanese base name gets its page under the host's name of that
+// base, beside the run's files.
+TEST_F(ReportProgram, AJapaneseBaseNameGivesThePageItsHostName) {
+  Scoped_locale utf8("C.UTF-8");
+  const std::string run = root + "/run";
+  fs::create_directory(run);
+  const auto in_run = [&run](const char8_t* name) {
+    return fs::path(run) / fs::path(std::u8string(name));
+  };
+  Write_file(run + "/Pass.dat", "結果0.dat,結果1.dat,");
+  Write_file(
+      in_run(u8"結果0.dat"),
+      "実行環境 出力FILE  結果 比較対象指定FILE  list.txt\n       compare cnt :  1\n \n LIST "
+      ":  Compare List\n" +
+          report_files::Header(1, "不一致") + std::string(90, '=') + "\n \n");
+  Write_file(in_run(u8"結果1.dat"), report_files::Result(1, {Equal_line(1, "a")}));
+  const Program_result result = Run({run});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, in_run(u8"結果.html").native() + "\n");
+  EXPECT_TRUE(fs::exists(in_run(u8"結果.html")));
 }
 
 }  // namespace
