@@ -101,11 +101,18 @@ void Set_from_array(T_Array_Save<Wk_Record>& array, int function, int self_code,
     (Fatal(kUnit_compare, __LINE__) << "  lk_1_function  ERROR ;  " << function)
         .Exit(kExit_structure);
   }
+  // As in Set_from_file, the key records are made in one block, each taking
+  // over the work record's key text: the key extraction sets the whole text
+  // of the work record for every record, so what a record leaves behind in it
+  // never matters.
+  array.Reserve_element_block(count);
   Wk_Record work;
   for (int i = 0; i < count; ++i) {
     Wk_Record* record = source.Get_element(i);
     if (record == nullptr) continue;
     work.Set_from_self(self_code, record, &spec, &position_lists[i], 0, i + 1, label);
-    array.Add_element(New_copy(work), 1);
+    Wk_Record* key = array.Make_in_block(std::move(work));
+    if (key == nullptr) key = New_copy(work);
+    array.Add_element(key, 1);
   }
 }
