@@ -1,21 +1,22 @@
 // Fuzz target: the character-level comparison of one old and one new record.
 //
-// Input (taken with FuzzedDataProvider): one byte of options, the old text,
-// the new text, then the key fields of each record. Options: bit 0 counts a
-// double-byte character once (sw_byte_multi 1) or twice (2); bits 1-2 the
-// comparison inside records (0 not given, 1 positional, 2 and 3 the edit
-// script); bit 3 gives key fields; bits 4-5 select trace point 6 or 7. Key
-// fields are what the key extraction hands over: up to four (position,
-// length) pairs per record, each inside the record, in any order, possibly
-// overlapping.
+// Input: one byte of options, two bytes (least significant first) for the
+// length of the old text, then with key fields a byte of counts and two bytes
+// per field, then the old text, and the new text to the end. Options: bit 0
+// counts a double-byte character once (sw_byte_multi 1) or twice (2); bits
+// 1-2 the comparison inside records (0 not given, 1 positional, 2 and 3 the
+// edit script); bit 3 gives key fields; bits 4-5 select trace point 6 or 7.
+// Key fields are what the key extraction hands over: up to four (position,
+// length) pairs per record (the low and the high half of the count byte,
+// modulo 5), each inside the record, in any order, possibly overlapping; the
+// two bytes of a field place it by fractions of the record.
 //
 // Checked for each side: the matched byte ranges and the unmatched ranges
 // are well formed, ordered, and together cover the record exactly once; the
 // unmatched count is the record's characters less the matched ones; the
 // running list holds each unmatched range once more. Without key fields both
 // sides match the same number of bytes, and equal records match whole.
-#include <fuzzer/FuzzedDataProvider.h>
-
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -123,13 +124,31 @@ struct Side {
   int unmatch_cnt = -1;
 };
 
-void Take_keys(FuzzedDataProvider& input, Side& side) {
-  if (side.text.empty()) return;
-  const int count = input.ConsumeIntegralInRange(0, 4);
-  const int size = static_cast<int>(side.text.size());
-  for (int k = 0; k < count; ++k) {
-    const int pos0 = input.ConsumeIntegralInRange(0, size - 1);
-    const int len = input.ConsumeIntegralInRange(1, size - pos0);
+// The input, taken from the front.
+struct Input {
+  const uint8_t* data;
+  std::size_t size;
+  uint8_t Byte() {
+    if (size == 0) return 0;
+    --size;
+    return *data++;
+  }
+  std::string Text(std::size_t length) {
+    length = std::min(length, size);
+    std::string text(reinterpret_cast<const char*>(data), length);
+    data += length;
+    size -= length;
+    return text;
+  }
+};
+
+// `count` fields of two bytes each, placed inside the side's text.
+void Take_keys(const std::vector<uint8_t>& bytes, std::size_t& next, int count, Side& side) {
+  const long long size = static_cast<long long>(side.text.size());
+  for (int k = 0; k < count; ++k, next += 2) {
+    if (size == 0) continue;
+    const int pos0 = static_cast<int>(bytes[next] * size / 256);
+    const int len = 1 + static_cast<int>(bytes[next + 1] * (size - pos0 - 1) / 255);
     side.keys.Add_copy(Int_Pair(pos0, len));
   }
 }
@@ -168,18 +187,26 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  FuzzedDataProvider input(data, size);
-  const uint8_t options = input.ConsumeIntegral<uint8_t>();
+  Input input{data, size};
+  const uint8_t options = input.Byte();
   const bool multi = (options & 1) != 0;
   const int record_kind = std::min((options >> 1) & 3, 2);
   const bool with_keys = (options & 8) != 0;
-  Side old_side, new_side;
-  old_side.text = input.ConsumeRandomLengthString();
-  new_side.text = input.ConsumeRandomLengthString();
+  const std::size_t old_length = input.Byte() + (std::size_t{input.Byte()} << 8);
+  int count_old = 0, count_new = 0;
+  std::vector<uint8_t> key_bytes;
   if (with_keys) {
-    Take_keys(input, old_side);
-    Take_keys(input, new_side);
+    const uint8_t counts = input.Byte();
+    count_old = (counts & 15) % 5;
+    count_new = (counts >> 4) % 5;
+    for (int k = 0; k < 2 * (count_old + count_new); ++k) key_bytes.push_back(input.Byte());
   }
+  Side old_side, new_side;
+  old_side.text = input.Text(old_length);
+  new_side.text = input.Text(input.size);
+  std::size_t next = 0;
+  Take_keys(key_bytes, next, count_old, old_side);
+  Take_keys(key_bytes, next, count_new, new_side);
 
   Reset_process_state();
   if ((options & 0x30) == 0x10) Select_trace_point(6);
