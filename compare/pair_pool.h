@@ -7,8 +7,9 @@
 // before it writes that pair's line. Workers are started as jobs arrive, one
 // whenever no worker is idle, up to the pool's size less one: the submitting
 // thread is the last, running queued jobs while it waits. Workers run on the
-// process's cached threads (compare/thread_cache.h). A pool of one thread has no workers:
-// Submit runs the job at once on the calling thread, in exactly the order of a single-threaded run.
+// process's cached threads (compare/thread_cache.h). A pool of one thread has
+// no workers: Submit runs the job at once on the calling thread, in exactly
+// the order of a single-threaded run.
 #pragma once
 
 #include <atomic>
@@ -36,7 +37,8 @@ class Pair_pool {
 
   // `threads` below 1 counts as 1.
   explicit Pair_pool(int threads);
-  // Runs the jobs still queued, then ends the workers.
+  // Runs the jobs still queued, then waits until every worker has left (its
+  // thread goes back to the cache).
   ~Pair_pool();
   Pair_pool(const Pair_pool&) = delete;
   Pair_pool& operator=(const Pair_pool&) = delete;
@@ -76,7 +78,8 @@ class Pair_pool {
 class In_order_worker {
  public:
   explicit In_order_worker(bool threaded);
-  // Runs the jobs still queued, then ends the thread.
+  // Runs the jobs still queued, then waits until its loop has left (the
+  // thread goes back to the cache).
   ~In_order_worker();
   In_order_worker(const In_order_worker&) = delete;
   In_order_worker& operator=(const In_order_worker&) = delete;

@@ -4,7 +4,9 @@
 // Put_Result walks the old records with two cursors, counts the outcomes and
 // writes one tab-separated line of 17 columns per pair or unpaired record
 // (Put_Result22 writes a single line). A pair that differs gets its matched
-// and unmatched parts from the character-level comparison.
+// and unmatched parts from the character-level comparison; those comparisons
+// run on several threads (Body_lines below), the lines and the running lists
+// of unmatched ranges come out exactly as on one.
 #include <algorithm>
 #include <cstdint>
 #include <deque>
