@@ -121,12 +121,23 @@ void Write_verdict_counts(const Run_report& run, std::string& out) {
   out += "</p>\n";
 }
 
+// The value of a count as a header gives it: decimal digits. False for any
+// other text ("*****", a missing value).
+bool Read_count(std::string_view text, long long& value) {
+  if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != text.npos) {
+    return false;
+  }
+  value = std::stoll(std::string(text));
+  return true;
+}
+
 // Appends a count as the file gives it, its digits grouped by three.
 void Append_count(std::string_view text, std::string& out) {
-  if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != text.npos) {
-    Append_sjis(text, out);
+  long long value = 0;
+  if (Read_count(text, value)) {
+    out += Group_digits(value);
   } else {
-    out += Group_digits(std::stoll(std::string(text)));
+    Append_sjis(text, out);
   }
 }
 
@@ -149,12 +160,9 @@ std::string Block_count(const Block_report& block, const Result_header& header,
   if (value != kStars || block.results.empty()) return value;
   long long sum = 0;
   for (const Range_result& result : block.results) {
-    const std::string& count = result.file.header.*field;
-    if (!result.loaded || count.empty() || count.size() > 15 ||
-        count.find_first_not_of("0123456789") != std::string::npos) {
-      return value;
-    }
-    sum += std::stoll(count);
+    long long count = 0;
+    if (!result.loaded || !Read_count(result.file.header.*field, count)) return value;
+    sum += count;
   }
   return std::to_string(sum);
 }

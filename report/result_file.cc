@@ -11,10 +11,6 @@ constexpr std::string_view kHex_head = " --- 新ﾌｧｨﾙ data upper hex  ";
 constexpr std::string_view kBox_start = "   ";
 constexpr std::size_t kBox_lines = 6;  // "   " and the five lines of the box
 
-bool Starts_with(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 int Code_of(std::string_view line) {
   Record_line record;
   if (!Parse_record_line(line, record)) return kUnreadable;
@@ -30,7 +26,7 @@ bool Parse_result_file(Result_file& file, std::string& error) {
   // k is the empty line before the column heads, which the header reader saw.
   file.hex_columns = all[k + 1].find(kHex_head) != std::string_view::npos;
   k += 2;
-  if (k >= all.size() || !Starts_with(all[k], kLegend)) {
+  if (k >= all.size() || !all[k].starts_with(kLegend)) {
     error = "line " + std::to_string(k + 1) + ": the legend of the line codes is missing";
     return false;
   }

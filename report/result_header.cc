@@ -22,10 +22,6 @@ constexpr std::string_view kOld_range = "                       : ";
 constexpr std::string_view kKey = "         --- Key指定";
 constexpr std::string_view kColumn_heads = "識別\t";
 
-bool Starts_with(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 bool Is_rule(std::string_view line) {
   return line.size() == 90 && line.find_first_not_of('=') == std::string_view::npos;
 }
@@ -110,7 +106,7 @@ bool Parse_result_header(const std::vector<std::string_view>& lines, std::size_t
                          bool summary_entry, Result_header& out, std::size_t& next,
                          std::string& error) {
   out = Result_header{};
-  if (first >= lines.size() || !Starts_with(lines[first], kFirst) ||
+  if (first >= lines.size() || !lines[first].starts_with(kFirst) ||
       !Read_first_line(lines[first].substr(kFirst.size()), out)) {
     return Fail(error, first, "not the first line of a result header");
   }
@@ -122,45 +118,45 @@ bool Parse_result_header(const std::vector<std::string_view>& lines, std::size_t
     const std::string_view line = lines[k];
     const bool end = summary_entry ? Is_rule(line)
                                    : (line == " " && k + 1 < lines.size() &&
-                                      Starts_with(lines[k + 1], kColumn_heads));
+                                      lines[k + 1].starts_with(kColumn_heads));
     if (end) {
       if (!file_lines) return Fail(error, k, "the header has no file lines");
       next = summary_entry ? k + 1 : k;
       return true;
     }
-    if (in_key || Starts_with(line, kKey)) {
+    if (in_key || line.starts_with(kKey)) {
       in_key = true;
       out.key_lines.emplace_back(line);
-    } else if (Starts_with(line, kNew)) {
+    } else if (line.starts_with(kNew)) {
       if (!Read_file_line(line.substr(kNew.size()), out.new_name, out.new_count, out.new_window)) {
         return Fail(error, k, "a file line without a record count");
       }
       file_lines = true;
-    } else if (Starts_with(line, kOld)) {
+    } else if (line.starts_with(kOld)) {
       if (!Read_file_line(line.substr(kOld.size()), out.old_name, out.old_count, out.old_window)) {
         return Fail(error, k, "a file line without a record count");
       }
-    } else if (Starts_with(line, kBinary)) {
+    } else if (line.starts_with(kBinary)) {
       out.binary_size = Trim_blanks(line.substr(kBinary.size()));
-    } else if (Starts_with(line, kKey_match)) {
+    } else if (line.starts_with(kKey_match)) {
       if (!Read_two_values(line.substr(kKey_match.size()), kRecord_match, out.key_match_count,
                            out.record_match_count)) {
         return Fail(error, k, "a count line without its second count");
       }
-    } else if (Starts_with(line, kNew_unmatch)) {
+    } else if (line.starts_with(kNew_unmatch)) {
       if (!Read_two_values(line.substr(kNew_unmatch.size()), kOld_unmatch, out.new_unmatch_count,
                            out.old_unmatch_count)) {
         return Fail(error, k, "a count line without its second count");
       }
-    } else if (Starts_with(line, kNew_list)) {
+    } else if (line.starts_with(kNew_list)) {
       out.new_unmatch_list = Trim_blanks(line.substr(kNew_list.size()));
-    } else if (Starts_with(line, kOld_list)) {
+    } else if (line.starts_with(kOld_list)) {
       out.old_unmatch_list = Trim_blanks(line.substr(kOld_list.size()));
-    } else if (Starts_with(line, kSeconds)) {
+    } else if (line.starts_with(kSeconds)) {
       out.seconds = Trim_blanks(line.substr(kSeconds.size()));
-    } else if (Starts_with(line, kNew_range)) {
+    } else if (line.starts_with(kNew_range)) {
       out.new_range = Trim_blanks(line.substr(kNew_range.size()));
-    } else if (Starts_with(line, kOld_range)) {
+    } else if (line.starts_with(kOld_range)) {
       out.old_range = Trim_blanks(line.substr(kOld_range.size()));
     } else {
       out.options.push_back(Read_option(line));

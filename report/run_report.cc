@@ -1,7 +1,6 @@
 #include "report/run_report.h"
 
 #include <algorithm>
-#include <map>
 
 #include "common/cp932_text.h"
 #include "platform/host_file_name.h"
@@ -17,8 +16,7 @@ void Load_summary(Run_report& run) {
   Summary_file summary;
   if (!Read_whole_file(Host_name_to_read(run.summary_name, run.folder), text, error) ||
       !Parse_summary_file(text, summary, error)) {
-    run.summary_problem = Cp932_to_utf8(run.summary_name) + ": " + error;
-    run.problems.push_back(run.summary_problem);
+    run.problems.push_back(Cp932_to_utf8(run.summary_name) + ": " + error);
     return;
   }
   run.environment = summary.environment;

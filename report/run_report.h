@@ -31,8 +31,7 @@ struct Run_report {
   std::filesystem::path folder;
   std::string summary_name;  // Shift-JIS, as in the pass file
   std::string base_name;     // the output base name
-  std::string summary_problem;
-  std::string environment;  // the summary's first two lines
+  std::string environment;   // the summary's first two lines
   std::string counts;
   std::vector<Block_report> blocks;   // by number
   std::vector<std::string> problems;  // every file that could not be read, and why (UTF-8)

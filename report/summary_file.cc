@@ -8,16 +8,12 @@ namespace {
 constexpr std::string_view kEnvironment = "実行環境";
 constexpr std::string_view kList = " LIST : ";
 
-bool Starts_with(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 bool Parse_summary_file(const std::string& text, Summary_file& out, std::string& error) {
   out = Summary_file{};
   const std::vector<std::string_view> lines = Split_lines(text);
-  if (lines.size() < 4 || !Starts_with(lines[0], kEnvironment) || !Starts_with(lines[3], kList)) {
+  if (lines.size() < 4 || !lines[0].starts_with(kEnvironment) || !lines[3].starts_with(kList)) {
     error = "not a summary file (no run environment and block list at its start)";
     return false;
   }
