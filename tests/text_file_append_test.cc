@@ -40,6 +40,9 @@ TEST_F(Text_file_append_test, LinesFollowTheHeadWithOneLineEndEach) {
       {"odd bytes", odd_line + "\n"},
       {"empty", ""},
       {"long", long_lines},
+      // On Windows the CR of this line end is the last byte of the copy's
+      // first 1 MiB read.
+      {"straddling", std::string((1 << 20) - 1, 'x') + "\n" + "y\n"},
   };
   for (const auto& c : cases) {
     const std::string to = Text_file("to.txt", "head\n");
