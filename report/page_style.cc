@@ -30,7 +30,9 @@ table{border-collapse:collapse}
 .rec td.t{font-family:"IPAGothic","Noto Sans Mono CJK JP",monospace;white-space:pre-wrap;word-break:break-all}
 .rec td.n{text-align:right;color:#666;font-family:monospace}
 .rec td.c{white-space:nowrap;font-size:.9em}
-.rec td.c small{color:#666;margin-left:.3em}
+.rec td.c::after{color:#666;margin-left:.3em;font-size:.9em}
+tr.k10 td.c::after{content:"10"}tr.k11 td.c::after{content:"11"}tr.k12 td.c::after{content:"12"}
+tr.k20 td.c::after{content:"20"}tr.k0 td.c::after{content:"0"}
 tr.k10 td.c{color:#666}
 tr.k11{background:#fff6dc}tr.k11 td.c{color:#8a5a00}
 tr.k12{background:#fdf0e0}tr.k12 td.c{color:#9a4a00}

@@ -372,7 +372,6 @@ void Write_record_row(std::string_view line, int code, bool hex, Row_flags flags
   out += flags.hidden ? "\" hidden>" : "\">";
   out += "<td class=\"c\">";
   out += Code_word(code);
-  if (code != kUnreadable) out += "<small>" + std::to_string(code) + "</small>";
   out += "</td>";
   Record_line record;
   if (code == kUnreadable || !Parse_record_line(line, record)) {
