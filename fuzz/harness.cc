@@ -28,8 +28,10 @@ class Null_buffer final : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
 
-Null_buffer null_buffer;
-std::istringstream no_input;
+// The standard streams use these up to their own destruction at process end,
+// after every static object of this file: they are never destroyed.
+Null_buffer* const null_buffer = new Null_buffer;
+std::istringstream* const no_input = new std::istringstream;
 std::string working_folder;
 
 [[noreturn]] void Throw_fatal_end(int code) { throw Fatal_end{code}; }
@@ -82,9 +84,9 @@ void Harness_init(int* argc, char*** argv) {
   std::error_code error;
   Make_paths_absolute(argc, argv, std::filesystem::current_path(error).string());
   Set_fatal_exit_hook(Throw_fatal_end);
-  std::cout.rdbuf(&null_buffer);
-  std::cerr.rdbuf(&null_buffer);
-  std::cin.rdbuf(no_input.rdbuf());
+  std::cout.rdbuf(null_buffer);
+  std::cerr.rdbuf(null_buffer);
+  std::cin.rdbuf(no_input->rdbuf());
 
   std::string pattern = std::filesystem::temp_directory_path().string() + "/vergla_fuzz_XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
