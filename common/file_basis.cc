@@ -111,14 +111,7 @@ void File_Basis::Open(int mode, const std::string& name, const char* unit, int l
 
   if (mode == kIn_text || mode == kIn_binary) {
     sw_open_in = 1;
-    held_bytes.reset();
-    on_bytes = false;
-    in_data = buffer.get();
-    buffer_pos = 0;
-    buffer_end = 0;
-    lf_next_known = false;
-    input_eof = false;
-    skip_lf = false;
+    Start_reading(nullptr);
   } else {
     sw_open_out = 1;
   }
@@ -138,7 +131,7 @@ void File_Basis::Open_on_bytes(int mode, const std::string& name, const char* un
   sw_open_mode = mode;
   sw_open_in = 1;
   size_record = size;
-  Read_from(bytes);
+  Start_reading(&bytes);
   Trace_open(unit, line);
 }
 
@@ -147,12 +140,12 @@ void File_Basis::Trace_open(const char* unit, int line) {
                                   << name_file << "  : " << unit << " : " << line << '\n';
 }
 
-void File_Basis::Read_from(const Input_bytes& bytes) {
-  held_bytes = bytes.data;
-  on_bytes = true;
-  in_data = held_bytes.get();
+void File_Basis::Start_reading(const Input_bytes* bytes) {
+  on_bytes = bytes != nullptr;
+  held_bytes = on_bytes ? bytes->data : nullptr;
+  in_data = on_bytes ? held_bytes.get() : buffer.get();
   buffer_pos = 0;
-  buffer_end = bytes.size;
+  buffer_end = on_bytes ? bytes->size : 0;
   lf_next_known = false;
   input_eof = false;
   skip_lf = false;
@@ -321,7 +314,7 @@ int64_t File_Basis::Read_whole_input(Input_bytes& bytes, const Input_bytes* same
   const auto size = std::filesystem::file_size(Host_name_to_read(name_file), error);
   const int64_t ends =
       Read_input_bytes(*input.rdbuf(), error ? 0 : static_cast<std::size_t>(size), same_as, bytes);
-  Read_from(bytes);
+  Start_reading(&bytes);
   return ends;
 }
 
@@ -416,13 +409,7 @@ void File_Basis::Close() {
     if (input.is_open()) input.close();
     sw_open_in = 2;
     // What was read ahead belongs to the closed stream; a later read finds none of it.
-    held_bytes.reset();
-    on_bytes = false;
-    in_data = buffer.get();
-    buffer_pos = 0;
-    buffer_end = 0;
-    lf_next_known = false;
-    skip_lf = false;
+    Start_reading(nullptr);
     Trace(kUnit_template, __LINE__)
         << " File Close :                 " << name_file << " cnt_in : " << cnt_in << '\n';
   }

@@ -94,8 +94,9 @@ class File_Basis {
   void Remember(std::string_view text);
   // The trace of an open, the same for a file and for bytes read before.
   void Trace_open(const char* unit, int line);
-  // Reads from here on from `bytes` instead of the stream.
-  void Read_from(const Input_bytes& bytes);
+  // Reading starts afresh: from `bytes` when given, else from the stream
+  // through `buffer`; nothing read before is left.
+  void Start_reading(const Input_bytes* bytes);
   bool Fill_buffer();
   bool Is_open_for_input_mode() const;
   [[noreturn]] void Not_input_failure(int line) const;

@@ -27,8 +27,7 @@ void Pair_pool::Submit(Job& job) {
       return;
     }
   }
-  job.Run();
-  job.done_.store(true, std::memory_order_release);
+  job.Run_now();
 }
 
 void Pair_pool::Wait(const Job& job) {
@@ -41,19 +40,24 @@ void Pair_pool::Wait(const Job& job) {
       finished_.wait(lock);
       continue;
     }
-    Run_front_locked(lock);
+    Job::Run_first(queue_, lock, finished_);
   }
 }
 
-void Pair_pool::Run_front_locked(std::unique_lock<std::mutex>& lock) {
-  Job* job = queue_.front();
-  queue_.pop_front();
+void Pair_pool::Job::Run_now() {
+  Run();
+  done_.store(true, std::memory_order_release);
+}
+
+void Pair_pool::Job::Run_first(std::deque<Job*>& queue, std::unique_lock<std::mutex>& lock,
+                               std::condition_variable& finished) {
+  Job* job = queue.front();
+  queue.pop_front();
   lock.unlock();
   job->Run();
   lock.lock();
-  // Set under the lock, so a waiter cannot miss the notification.
   job->done_.store(true, std::memory_order_release);
-  finished_.notify_all();
+  finished.notify_all();
 }
 
 bool Pair_pool::Grow_locked() {
@@ -82,7 +86,7 @@ void Pair_pool::Work() {
     queued_.wait(lock, [this] { return ending_ || !queue_.empty(); });
     --idle_;
     if (queue_.empty()) return;  // ending, and nothing left to run
-    Run_front_locked(lock);
+    Job::Run_first(queue_, lock, finished_);
   }
 }
 
@@ -102,8 +106,7 @@ In_order_worker::~In_order_worker() {
 void In_order_worker::Submit(Pair_pool::Job& job) {
   job.done_.store(false, std::memory_order_relaxed);
   if (!threaded_) {
-    job.Run();
-    job.done_.store(true, std::memory_order_release);
+    job.Run_now();
     return;
   }
   {
@@ -129,12 +132,6 @@ void In_order_worker::Work() {
       finished_.notify_all();
       return;
     }
-    Pair_pool::Job* job = queue_.front();
-    queue_.pop_front();
-    lock.unlock();
-    job->Run();
-    lock.lock();
-    job->done_.store(true, std::memory_order_release);
-    finished_.notify_all();
+    Pair_pool::Job::Run_first(queue_, lock, finished_);
   }
 }

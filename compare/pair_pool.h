@@ -32,6 +32,12 @@ class Pair_pool {
    private:
     friend class Pair_pool;
     friend class In_order_worker;
+    // Runs the job here and marks it done.
+    void Run_now();
+    // Takes the first job of `queue` and runs it with `lock` released; it is
+    // marked done under the lock, so a waiter on `finished` cannot miss it.
+    static void Run_first(std::deque<Job*>& queue, std::unique_lock<std::mutex>& lock,
+                          std::condition_variable& finished);
     std::atomic<bool> done_{true};
   };
 
@@ -52,8 +58,6 @@ class Pair_pool {
 
  private:
   void Work();
-  // Runs the first queued job; the lock is held on entry and on return.
-  void Run_front_locked(std::unique_lock<std::mutex>& lock);
   // Under the lock: a new worker when every worker is busy and there is room.
   // False when the system refuses a thread and there is no worker at all.
   bool Grow_locked();
