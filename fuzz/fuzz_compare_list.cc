@@ -68,11 +68,6 @@ void Check_ranges(Compare_Sub& block) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  Harness_init(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Reset_process_state();
   Write_input(kName, std::string_view(reinterpret_cast<const char*>(data), size));

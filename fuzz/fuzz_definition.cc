@@ -43,11 +43,6 @@ bool Names_only_local_warning_files() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  Harness_init(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Reset_process_state();
   Write_input(kName, std::string_view(reinterpret_cast<const char*>(data), size));

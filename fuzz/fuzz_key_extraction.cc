@@ -93,11 +93,6 @@ void Expect_key(const Key_Data& keys, std::string_view source, std::string_view 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  Harness_init(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 1) return -1;
   const uint8_t options = data[0];

@@ -181,11 +181,6 @@ long long Expect_side(Side& side, bool multi) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  Harness_init(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Input input{data, size};
   const uint8_t options = input.Byte();

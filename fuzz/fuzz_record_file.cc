@@ -150,11 +150,6 @@ void Read_against(std::string_view file, bool changed) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  Harness_init(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 2) return -1;
   const uint8_t options = data[0];

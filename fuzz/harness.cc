@@ -139,3 +139,9 @@ void Fail(const char* file, int line, const char* what) {
   std::fprintf(stderr, "%s:%d: expectation failed: %s\n", file, line, what);
   std::abort();
 }
+
+// libFuzzer calls this once before the first input; every target shares it.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Harness_init(argc, argv);
+  return 0;
+}
