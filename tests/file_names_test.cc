@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "compare/compare_sub.h"
 #include "platform/document_opener.h"
 #include "platform/host_file_name.h"
+#include "tests/host_support.h"
 #ifndef _WIN32
 #include "tests/scoped_locale.h"
 #endif
@@ -69,9 +69,7 @@ void Record_document(const fs::path& document) { opened.push_back(document); }
 class File_names : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    dir = fs::temp_directory_path() / ("vergla_names_" + std::to_string(random()));
-    ASSERT_TRUE(fs::create_directory(dir));
+    dir = Make_temp_dir("vergla_names_");
     opened.clear();
     Set_document_launcher(Record_document);
   }
