@@ -93,6 +93,19 @@ struct Sed_tuning {
   int64_t window_budget = int64_t{1} << 22;
 };
 
+// An observer of a long alignment's search, for a progress display: the
+// search tells it now and then what part of its work is behind it, an
+// estimate that only grows (Sed_engine::Report). It only observes: the
+// alignment's result never depends on it. Called on the aligning thread.
+class Sed_progress {
+ public:
+  // `part` (0 to 1) of the search is done.
+  virtual void Aligning(double part) = 0;
+
+ protected:
+  ~Sed_progress() = default;
+};
+
 // Storage of one alignment: the diagonal table, the kept reach rows, the
 // recomputation windows and the trace-back cursors, leased per nesting depth on
 // a thread (Depth_lease). Allocation failures end the process with their
@@ -179,8 +192,10 @@ concept Sed_likely_test = requires(const Equal& equal, int32_t x, int32_t y) {
 template <class Equal>
 class Sed_engine {
  public:
-  Sed_engine(int32_t n, int32_t m, const Equal& equal, Sed_store& store)
-      : n_(n), m_(m), equal_(equal), store_(store) {}
+  // `progress`, when given, is told how far the search is.
+  Sed_engine(int32_t n, int32_t m, const Equal& equal, Sed_store& store,
+             Sed_progress* progress = nullptr)
+      : n_(n), m_(m), equal_(equal), store_(store), progress_(progress) {}
 
   // Runs the passes 0..last_pass; on completion traces the path back into
   // old_to_new.
@@ -287,24 +302,72 @@ class Sed_engine {
     return true;
   }
 
+  // The diagonals pass d visits (every other one from lo to hi; none when
+  // lo > hi): the band, narrowed to the slack of a bounded search.
+  void Pass_band(int32_t d, int32_t* lo, int32_t* hi) const {
+    *lo = Band_lo(d);
+    *hi = Band_hi(d);
+    if (bound_ < 0) return;
+    const int32_t centre = n_ - m_;
+    const int32_t slack = bound_ - d;
+    int32_t from = centre - slack;
+    if (((from - d) & 1) != 0) ++from;
+    int32_t to = centre + slack;
+    if (((to - d) & 1) != 0) --to;
+    *lo = std::max(*lo, from);
+    *hi = std::min(*hi, to);
+  }
+
+  // The number of diagonals pass d visits at most (skipped ones included).
+  int64_t Pass_width(int32_t d) const {
+    int32_t lo, hi;
+    Pass_band(d, &lo, &hi);
+    return lo <= hi ? (int64_t{hi} - lo) / 2 + 1 : 0;
+  }
+
+  // Progress reports of a search: one once at least kVisits_per_report
+  // diagonals were visited since the last, so that an observer costs little
+  // however short the passes are.
+  static constexpr int64_t kVisits_per_report = 4096;
+  struct Search_progress {
+    int64_t done = 0;   // visits so far, skipped diagonals included
+    int64_t total = 0;  // the visits of all passes up to the search's last
+    int64_t next_report = kVisits_per_report;
+  };
+
+  Search_progress Start_progress(int32_t last) const {
+    Search_progress progress;
+    for (int32_t d = 0; d <= last; ++d) progress.total += Pass_width(d);
+    return progress;
+  }
+
+  // The part reported after pass d: the larger of the part of the visits
+  // done and how far the centre diagonal, where the path ends, has come
+  // towards (n, m). The first alone stays low when the bound is far above
+  // the edits the path needs; the second alone stays low while the path runs
+  // on other diagonals. Both only grow.
+  void Report(int32_t d, Search_progress& progress) const {
+    progress.done += Pass_width(d);
+    if (progress.done < progress.next_report) return;
+    progress.next_report = progress.done + kVisits_per_report;
+    const int32_t centre = n_ - m_;
+    const int64_t front = 2 * int64_t{store_.reach[centre]} - centre;  // x + y of its reach
+    const double visits = static_cast<double>(progress.done) / static_cast<double>(progress.total);
+    const double way =
+        static_cast<double>(std::max<int64_t>(front, 0)) / (static_cast<double>(n_) + m_);
+    progress_->Aligning(std::min(std::max(visits, way), 1.0));
+  }
+
   bool Search(int64_t last_pass) {
     int32_t* reach = store_.reach;
     const int64_t limit = static_cast<int64_t>(n_) + m_;  // passes 0..n + m
     const int32_t last =
         static_cast<int32_t>(last_pass < 0 || last_pass > limit ? limit : last_pass);
-    const int32_t centre = n_ - m_;
+    Search_progress progress;
+    if (progress_ != nullptr) progress = Start_progress(last);
     for (int32_t d = 0; d <= last; ++d) {
-      int32_t lo = Band_lo(d);
-      int32_t hi = Band_hi(d);
-      if (bound_ >= 0) {
-        const int32_t slack = bound_ - d;
-        int32_t from = centre - slack;
-        if (((from - d) & 1) != 0) ++from;
-        int32_t to = centre + slack;
-        if (((to - d) & 1) != 0) --to;
-        lo = std::max(lo, from);
-        hi = std::min(hi, to);
-      }
+      int32_t lo, hi;
+      Pass_band(d, &lo, &hi);
       for (int32_t k = lo; k <= hi; k += 2) {
         // Reach is read and written in place: a
         // visit of pass d reads its own diagonal, last written in pass d - 2,
@@ -321,6 +384,7 @@ class Sed_engine {
         }
       }
       store_.After_pass(d);
+      if (progress_ != nullptr) Report(d, progress);
     }
     return false;
   }
@@ -626,6 +690,7 @@ class Sed_engine {
   const int32_t m_;
   const Equal equal_;
   Sed_store& store_;
+  Sed_progress* const progress_;
   Step final_{};
   int32_t bound_ = -1;  // the edit bound of a pruned search; -1: full search
   int32_t* cursors_ = nullptr;
@@ -638,12 +703,13 @@ class Sed_engine {
 // old_to_new[i] (n entries) for every matched old position and returns the
 // aligned-pair count; other entries are left as they are. With last_pass >= 0
 // the search gives up after that pass (the result is then not completed and
-// the table untouched).
+// the table untouched). `progress`, when given, observes the search.
 template <class Equal>
 Sed_result Sed_align(int32_t n, int32_t m, Equal&& equal, int32_t* old_to_new,
-                     int64_t last_pass = kSed_unbounded, const Sed_tuning& tuning = Sed_tuning()) {
+                     int64_t last_pass = kSed_unbounded, const Sed_tuning& tuning = Sed_tuning(),
+                     Sed_progress* progress = nullptr) {
   Depth_lease<Sed_store> lease;
   lease.Get().Start(n, m, tuning);
-  Sed_engine<std::decay_t<Equal>> engine(n, m, equal, lease.Get());
+  Sed_engine<std::decay_t<Equal>> engine(n, m, equal, lease.Get(), progress);
   return engine.Run(last_pass, old_to_new);
 }

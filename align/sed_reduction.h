@@ -66,10 +66,11 @@ class Sed_reduction {
   // the aligned pairs into old_to_new (n entries, positions of the full
   // sequences); other entries are left as they are. The result is the full
   // alignment's: the same completion and pairs, and its edit count, with
-  // last_pass bounding the edits of the full alignment.
+  // last_pass bounding the edits of the full alignment. `progress`, when
+  // given, observes the search of the kept elements.
   template <class Equal>
   Sed_result Align(const Equal& equal, int32_t* old_to_new, int64_t last_pass,
-                   const Sed_tuning& tuning = Sed_tuning()) {
+                   const Sed_tuning& tuning = Sed_tuning(), Sed_progress* progress = nullptr) {
     const int64_t discarded = (int64_t{n_} - kept_old_n_) + (int64_t{m_} - kept_new_n_);
     Sed_result result;
     if (last_pass >= 0 && last_pass < discarded) return result;
@@ -83,7 +84,7 @@ class Sed_reduction {
       return result;
     }
     Start_table();
-    result = Sed_align(kept_old_n_, kept_new_n_, equal, table_.data(), kept_last, tuning);
+    result = Sed_align(kept_old_n_, kept_new_n_, equal, table_.data(), kept_last, tuning, progress);
     if (!result.completed) return result;
     result.edits += discarded;
     for (int32_t i = 0; i < kept_old_n_; ++i) {

@@ -115,10 +115,14 @@ class T_Compare {
   // Aligns old_array with new_array (kind 1 or 2) and fills index0_old_to_new
   // (one entry per old slot). Result: 5 when a side has no element (table
   // untouched); kind 1: 1, 2 or 3; kind 2: 2 for identical sequences, else 4.
+  // `progress`, when given, observes the search of kind 2 (the record
+  // alignment of a block shows it on the block's progress line; the
+  // alignments of characters pass none).
   int Compare_Array(int kind, int function, T_Array<T>* old_array, T_Array<T>* new_array,
-                    int32_t* index0_old_to_new, int sw_translate, int extra) {
+                    int32_t* index0_old_to_new, int sw_translate, int extra,
+                    Sed_progress* progress = nullptr) {
     return Compare_Array_Bounded(kind, function, old_array, new_array, index0_old_to_new,
-                                 sw_translate, extra, -1, nullptr);
+                                 sw_translate, extra, -1, nullptr, progress);
   }
 
   // Compare_Array with two additions: for kind 2 with max_edits >= 0 the
@@ -128,7 +132,7 @@ class T_Compare {
   // the bound, result and table are those of the unbounded call.
   int Compare_Array_Bounded(int kind, int function, T_Array<T>* old_array, T_Array<T>* new_array,
                             int32_t* index0_old_to_new, int sw_translate, int extra, int max_edits,
-                            int32_t* aligned_pairs) {
+                            int32_t* aligned_pairs, Sed_progress* progress = nullptr) {
     if (aligned_pairs != nullptr) *aligned_pairs = 0;
     if (old_array->Get_cnt_element() <= 0 || new_array->Get_cnt_element() <= 0) {
       return kCompare_empty;
@@ -140,7 +144,7 @@ class T_Compare {
         break;
       case kSw_sed_compare:
         result = Sed_compare(function, *old_array, *new_array, index0_old_to_new, extra, max_edits,
-                             aligned_pairs);
+                             aligned_pairs, progress);
         if (result == kCompare_over_bound) return result;
         break;
       case kSw_lcs_compare:
@@ -233,7 +237,7 @@ class T_Compare {
   }
 
   static int Sed_compare(int function, T_Array<T>& old_array, T_Array<T>& new_array, int32_t* table,
-                         int extra, int max_edits, int32_t* aligned_pairs) {
+                         int extra, int max_edits, int32_t* aligned_pairs, Sed_progress* progress) {
     const int32_t n = old_array.Get_cnt_element();
     const int32_t m = new_array.Get_cnt_element();
     const typename T_Array<T>::Slot* old_items = old_array.Get_items();
@@ -242,7 +246,9 @@ class T_Compare {
     Sed_result outcome;
     bool hashed = false;
     if constexpr (Has_record_text<T> || Has_char_text<T>) {
-      if (function == 1) hashed = Exact_sed(old_items, n, new_items, m, table, last_pass, &outcome);
+      if (function == 1) {
+        hashed = Exact_sed(old_items, n, new_items, m, table, last_pass, progress, &outcome);
+      }
     }
     if (!hashed) {
       // Both arrays are dense in practice; an empty slot matches nothing.
@@ -251,7 +257,7 @@ class T_Compare {
         T* q = new_items[y].p_element;
         return p != nullptr && q != nullptr && p->compare1(function, *q, extra) == 2;
       };
-      outcome = Sed_align(n, m, equal, table, last_pass);
+      outcome = Sed_align(n, m, equal, table, last_pass, Sed_tuning(), progress);
     }
     if (!outcome.completed && last_pass >= 0) return kCompare_over_bound;
     if (aligned_pairs != nullptr) *aligned_pairs = outcome.pairs;
@@ -270,7 +276,7 @@ class T_Compare {
   // practice; compare1 then decides).
   static bool Exact_sed(const typename T_Array<T>::Slot* old_items, int32_t n,
                         const typename T_Array<T>::Slot* new_items, int32_t m, int32_t* table,
-                        int64_t last_pass, Sed_result* outcome) {
+                        int64_t last_pass, Sed_progress* progress, Sed_result* outcome) {
     Depth_lease<Text_hash_tables> lease;
     Text_hash_tables& hashes = lease.Get();
     if (!Fill_hashes(old_items, n, hashes.old_side) ||
@@ -282,7 +288,7 @@ class T_Compare {
     if (reduction.Keeps_all()) {
       const Hashed_equal equal{hashes.old_side.data(), hashes.new_side.data(), old_items,
                                new_items};
-      *outcome = Sed_align(n, m, equal, table, last_pass);
+      *outcome = Sed_align(n, m, equal, table, last_pass, Sed_tuning(), progress);
     } else {
       const Kept_equal equal{reduction.Old_codes(),
                              reduction.New_codes(),
@@ -290,7 +296,7 @@ class T_Compare {
                              reduction.New_positions(),
                              old_items,
                              new_items};
-      *outcome = reduction.Align(equal, table, last_pass);
+      *outcome = reduction.Align(equal, table, last_pass, Sed_tuning(), progress);
     }
     return true;
   }

@@ -12,6 +12,11 @@ constexpr long long kRedraw_ms = 200;
 // Quick steps look at the clock once per this many calls.
 constexpr unsigned kCalls_per_look = 256;
 
+// The start of both texts: the block's number.
+std::string Heading(int block_number) {
+  return " Compare 回目 : " + std::to_string(block_number) + "   ";
+}
+
 }  // namespace
 
 Block_progress::Block_progress(int block_number)
@@ -23,18 +28,33 @@ Block_progress::~Block_progress() {
   if (drawn_) Erase_progress_line();
 }
 
-void Block_progress::Show(int done, int total, bool slow_step) {
-  if (!on_) return;
-  if (!slow_step && ++calls_ % kCalls_per_look != 0) return;
+template <class Make_text>
+void Block_progress::Draw_when_due(const Make_text& make_text) {
   const long long now = Steady_milliseconds();
   if (now - start_ms_ < kDelay_ms || (drawn_ && now - drawn_ms_ < kRedraw_ms)) return;
-  Show_progress_line(Text(block_number_, done, total));
+  Show_progress_line(make_text());
   drawn_ = true;
   drawn_ms_ = now;
 }
 
+void Block_progress::Show(int done, int total, bool slow_step) {
+  if (!on_) return;
+  if (!slow_step && ++calls_ % kCalls_per_look != 0) return;
+  Draw_when_due([&] { return Text(block_number_, done, total); });
+}
+
+void Block_progress::Aligning(double part) {
+  if (!on_) return;
+  Draw_when_due([&] { return Alignment_text(block_number_, part); });
+}
+
 std::string Block_progress::Text(int block_number, int done, int total) {
   const long long percent = total > 0 ? 100LL * done / total : 100;
-  return " Compare 回目 : " + std::to_string(block_number) + "   " + std::to_string(done) + " / " +
-         std::to_string(total) + "  ( " + std::to_string(percent) + "% ) ";
+  return Heading(block_number) + std::to_string(done) + " / " + std::to_string(total) + "  ( " +
+         std::to_string(percent) + "% ) ";
+}
+
+std::string Block_progress::Alignment_text(int block_number, double part) {
+  return Heading(block_number) + "aligning  ( " + std::to_string(static_cast<int>(100 * part)) +
+         "% ) ";
 }

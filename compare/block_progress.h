@@ -1,17 +1,22 @@
 // Block_progress: the progress line of one comparison block.
 //
-// A block that takes long (many records, or many record pairs that differ)
-// shows an operator at a terminal how far it is: once the block has run for
-// a second, the progress line (platform/progress_line.h) shows the block's
-// number, how many of its old records the record lines have passed, of how
-// many, and the percentage; it is redrawn a few times a second and erased
-// when the block's progress ends. The driver makes one per block; the
-// record-line writer reports through it. Without a terminal nothing is drawn.
+// A block that takes long (a long record alignment, many records, or many
+// record pairs that differ) shows an operator at a terminal how far it is:
+// once the block has run for a second, the progress line
+// (platform/progress_line.h) shows the block's number and, while the records
+// are aligned, " aligning " and the percentage of the alignment's search;
+// then how many of its old records the record lines have passed, of how
+// many, and the percentage. It is redrawn a few times a second and erased
+// when the block's progress ends. The driver makes one per block; the record
+// alignment and the record-line writer report through it. Without a terminal
+// nothing is drawn.
 #pragma once
 
 #include <string>
 
-class Block_progress {
+#include "align/sed_alignment.h"
+
+class Block_progress final : public Sed_progress {
  public:
   explicit Block_progress(int block_number);
   // Erases the line, if it was drawn.
@@ -23,10 +28,21 @@ class Block_progress {
   // and then, or at once when `slow_step` says the last step took long.
   void Show(int done, int total, bool slow_step);
 
-  // The text of the line (no line end).
+  // `part` of the record alignment's search done. Called a few thousand
+  // visits apart: it reads the clock each time.
+  void Aligning(double part) override;
+
+  // The text of the line (no line end) while the record lines are written.
   static std::string Text(int block_number, int done, int total);
+  // The text of the line while the records are aligned.
+  static std::string Alignment_text(int block_number, double part);
 
  private:
+  // Draws `text` when the block has run long enough and the line was not
+  // drawn just before.
+  template <class Make_text>
+  void Draw_when_due(const Make_text& make_text);
+
   const int block_number_;
   const bool on_;
   long long start_ms_ = 0;

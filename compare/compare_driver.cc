@@ -321,9 +321,10 @@ int Align_and_report(Compare_Sub& s, File_Basis& body, int32_t* table, int first
   int code = first_code;
   if (s.sw_kind_compare_file != kSw_simple_compare) {
     const bool tolerant = s.key_data.Get_kind_sep_pos() == Key_Data::kKind_unmatch;
-    code = s.aligner.Compare_Array(
-        s.sw_kind_compare_file, tolerant ? kAlign_tolerant : kAlign_exact, aligned.old_array,
-        aligned.new_array, table, 1, tolerant ? s.key_data.Get_unmatch_num() : 0);
+    code =
+        s.aligner.Compare_Array(s.sw_kind_compare_file, tolerant ? kAlign_tolerant : kAlign_exact,
+                                aligned.old_array, aligned.new_array, table, 1,
+                                tolerant ? s.key_data.Get_unmatch_num() : 0, s.p_block_progress);
   } else {
     const int paired =
         std::min(aligned.old_array->Get_cnt_element(), aligned.new_array->Get_cnt_element());
@@ -452,8 +453,8 @@ int Compare_ranges(Compare_Sub& s, const std::string& base, int number, bool kno
   return code;
 }
 
-// Makes the block's progress line known to the record-line writer while the
-// block runs.
+// Makes the block's progress line known to the record alignment and the
+// record-line writer while the block runs.
 class Progress_shown {
  public:
   Progress_shown(Compare_Sub& s, Block_progress& progress) : s_(s) {

@@ -1,6 +1,7 @@
 // The progress line of long comparisons: drawn, redrawn and erased in place
-// only on a terminal, after a block's first second, and erased before a fatal
-// diagnostic. The terminal is a pseudo-terminal that a child process writes
+// only on a terminal, after a block's first second, with the record
+// alignment's phase and the record lines' phase told apart, and erased before
+// a fatal diagnostic. The terminal is a pseudo-terminal that a child process writes
 // its standard error to.
 #include <string>
 
@@ -17,9 +18,14 @@
 
 #include <cerrno>
 #include <functional>
+#include <random>
 #include <thread>
+#include <vector>
 
+#include "align/t_compare.h"
 #include "common/diagnostics.h"
+#include "common/wk_record.h"
+#include "containers/int_node.h"
 #include "platform/progress_line.h"
 #endif
 
@@ -31,7 +37,48 @@ TEST(Block_progress, TextShowsTheBlockTheRecordsAndThePercentage) {
   EXPECT_EQ(Block_progress::Text(1, 0, 0), " Compare 回目 : 1   0 / 0  ( 100% ) ");
 }
 
+TEST(Block_progress, AlignmentTextShowsTheBlockThePhaseAndThePercentage) {
+  EXPECT_EQ(Block_progress::Alignment_text(3, 0.25), " Compare 回目 : 3   aligning  ( 25% ) ");
+  EXPECT_EQ(Block_progress::Alignment_text(1, 0.999), " Compare 回目 : 1   aligning  ( 99% ) ");
+  EXPECT_EQ(Block_progress::Alignment_text(12, 1), " Compare 回目 : 12   aligning  ( 100% ) ");
+}
+
 #ifndef _WIN32
+
+// Splits `text` at every `separator`.
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts(1);
+  for (const char c : text) {
+    if (c == separator) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+// Aligns two files' worth of records that differ in many places, as the
+// driver does, with `progress` observing: a search of about two million
+// diagonal visits.
+void Align_records(Block_progress& progress) {
+  std::mt19937 random(17);
+  constexpr int kRecords = 3000;
+  T_Array_Save<Wk_Record> old_array(kRecords, "old");
+  T_Array_Save<Wk_Record> new_array(kRecords, "new");
+  for (T_Array_Save<Wk_Record>* array : {&old_array, &new_array}) {
+    for (int i = 0; i < kRecords; ++i) {
+      auto* record = new Wk_Record;
+      record->data_record = "line " + std::to_string(random() % 4);
+      array->Add_element(record, 1);
+    }
+  }
+  T_Compare<Wk_Record, Int_Node> aligner;
+  int32_t* table = nullptr;
+  aligner.Get_index_table(kRecords, table);
+  aligner.Compare_Array(kSw_sed_compare, 1, &old_array, &new_array, table, 1, 0, &progress);
+  aligner.Free_index_table(table);
+}
 
 struct Terminal_run {
   int exit_code = -1;
@@ -115,6 +162,7 @@ TEST(Progress_line, NothingIsWrittenWhenStandardErrorIsNoTerminal) {
         Block_progress progress(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         progress.Show(1, 2, true);
+        Align_records(progress);
       },
       false);
   EXPECT_EQ(run.exit_code, 0);
@@ -139,6 +187,32 @@ TEST(Block_progress, DrawnOnlyAfterTheFirstSecondAndErasedAtTheEnd) {
   });
   const std::string text = Block_progress::Text(7, 6, 10);
   EXPECT_EQ(run.bytes, "\r" + text + "\r" + std::string(text.size(), ' ') + "\r");
+}
+
+// A long record alignment draws the line with its own label, and the record
+// lines that follow draw theirs in its place; the end erases it.
+TEST(Block_progress, ALongAlignmentDrawsItsPhaseBeforeTheRecordLines) {
+  const Terminal_run run = Run_child([] {
+    Block_progress progress(4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    Align_records(progress);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));  // past the redraw pause
+    progress.Show(1, 3000, true);
+  });
+  // "", the alignment's lines, the record line, the blank, "".
+  const std::vector<std::string> lines = Split(run.bytes, '\r');
+  ASSERT_GE(lines.size(), 5u) << run.bytes;
+  const std::string phase = " Compare 回目 : 4   aligning  ( ";
+  for (std::size_t i = 1; i + 3 < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].substr(0, phase.size()), phase) << run.bytes;
+  }
+  const std::string record_text = Block_progress::Text(4, 1, 3000);
+  const std::string& record_line = lines[lines.size() - 3];
+  EXPECT_EQ(record_line.substr(0, record_text.size()), record_text) << run.bytes;
+  EXPECT_EQ(record_line.find_first_not_of(' ', record_text.size()), std::string::npos);
+  EXPECT_EQ(lines[lines.size() - 2], std::string(record_text.size(), ' '));
+  EXPECT_EQ(lines.front() + lines.back(), "");
+  EXPECT_EQ(run.bytes.find('\n'), std::string::npos);
 }
 
 #endif

@@ -331,6 +331,83 @@ TEST(T_Compare, HashedComparisonAgreesWithCompare1) {
                                   "ABCD", ""});
 }
 
+// Every report of the searches it observes.
+struct Recorded_progress final : Sed_progress {
+  void Aligning(double part) override { reports.push_back(part); }
+  std::vector<double> reports;
+};
+
+// Records that differ in many places: for the exact comparison, texts drawn
+// from a few (long runs of equal records) and texts found on one side only
+// (which the hashed comparison discards before its search); for the tolerant
+// one, texts of random letters, some changed in one letter (still equal),
+// some replaced, inserted or deleted.
+void Fill_differing(int function, int count, T_Array_Save<Wk_Record>& old_array,
+                    T_Array_Save<Wk_Record>& new_array) {
+  std::mt19937 random(23);
+  auto text = [&](const char* side, int i) {
+    if (function == 1) {
+      return random() % 5 == 0 ? side + std::to_string(i) : "line " + std::to_string(random() % 4);
+    }
+    std::string letters(8, ' ');
+    for (char& c : letters) c = static_cast<char>('a' + random() % 4);
+    return letters;
+  };
+  for (int i = 0; i < count; ++i) {
+    const std::string old_text = text("old ", i);
+    old_array.Add_element(Element_with_text<Wk_Record>(old_text), 1);
+    std::string new_text = old_text;
+    switch (random() % 10) {
+      case 0:
+        new_text[new_text.size() - 1] ^= 1;
+        break;
+      case 1:
+        new_text = text("new ", i);
+        break;
+      case 2:
+        new_array.Add_element(Element_with_text<Wk_Record>(text("new ", i)), 1);
+        break;
+      case 3:
+        continue;  // deleted
+    }
+    new_array.Add_element(Element_with_text<Wk_Record>(new_text), 1);
+  }
+}
+
+// An observer of the record alignment changes nothing and sees one search
+// going forward (the alignments of characters that the tolerant comparison
+// runs for each record pair report nothing).
+TEST(T_Compare, ProgressObserverSeesOnlyTheRecordSearch) {
+  for (const int function : {1, 101}) {
+    const int count = function == 1 ? 6000 : 1500;
+    T_Array_Save<Wk_Record> old_array(count, "old");
+    T_Array_Save<Wk_Record> new_array(2 * count, "new");
+    Fill_differing(function, count, old_array, new_array);
+    T_Compare<Wk_Record, Int_Node> aligner;
+    int32_t *plain, *observed;
+    aligner.Get_index_table(count, plain);
+    aligner.Get_index_table(count, observed);
+    Recorded_progress progress;
+    const int extra = function == 1 ? 0 : 1;
+    EXPECT_EQ(
+        aligner.Compare_Array(kSw_sed_compare, function, &old_array, &new_array, plain, 1, extra),
+        aligner.Compare_Array(kSw_sed_compare, function, &old_array, &new_array, observed, 1, extra,
+                              &progress));
+    EXPECT_EQ(std::vector<int32_t>(plain, plain + count),
+              std::vector<int32_t>(observed, observed + count));
+    aligner.Free_index_table(plain);
+    aligner.Free_index_table(observed);
+    ASSERT_GE(progress.reports.size(), 2u) << function;
+    double before = 0;
+    for (const double part : progress.reports) {
+      EXPECT_GE(part, before) << function;
+      EXPECT_LE(part, 1) << function;
+      before = part;
+    }
+    EXPECT_GT(progress.reports.back(), 0) << function;
+  }
+}
+
 TEST(T_Compare, IndexTableStartsAtMinusTwo) {
   T_Compare<Letter, Int_Node> aligner;
   int32_t* table;
