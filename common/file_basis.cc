@@ -420,3 +420,13 @@ void File_Basis::Close() {
         << " File Close :                 " << name_file << " cnt_out : " << cnt_out << '\n';
   }
 }
+
+void File_Basis::Trace_known_read(int mode, const std::string& name, const char* unit, int line,
+                                  int size, int32_t records) {
+  // An open on no bytes traces the open and reads nothing.
+  Open_on_bytes(mode, name, unit, line, size, Input_bytes());
+  cnt_in += records;
+  Close();
+}
+
+std::size_t File_Basis::Line_length_limit() { return kLine_length_limit; }

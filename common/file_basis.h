@@ -28,6 +28,9 @@ class File_Basis {
     kAppend_binary = 6,
   };
 
+  // Reading a text line of this many characters or more is fatal.
+  static std::size_t Line_length_limit();
+
   File_Basis();
   virtual ~File_Basis();
   File_Basis(const File_Basis&) = delete;
@@ -42,6 +45,12 @@ class File_Basis {
   // counts and traces are those of an open of the file, which is not read again.
   void Open_on_bytes(int mode, const std::string& name, const char* unit, int line, int size_record,
                      const Input_bytes& bytes);
+
+  // Traces an open of file `name` in input mode 1 or 2, and its close after
+  // `records` reads, as reading a file known to yield that many records would;
+  // the file is not opened.
+  void Trace_known_read(int mode, const std::string& name, const char* unit, int line,
+                        int size_record, int32_t records);
 
   // 2 = a record was returned in `text`; 1 = end of input (`text` empty).
   int Get_record(std::string& text);

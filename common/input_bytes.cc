@@ -71,7 +71,90 @@ void Read_rest(std::streambuf& source, std::shared_ptr<char[]>& area, std::size_
   }
 }
 
+// Whether consecutive pieces of one input hold a run of `limit` or more bytes
+// without a line-end byte. Only the window of `limit` bytes from where the
+// current run may start is looked at, from its end back to its last line end,
+// and the next window starts after that: for short lines a small part of the
+// bytes is read.
+class Long_line_finder {
+ public:
+  explicit Long_line_finder(std::size_t limit) : limit_(std::max<std::size_t>(limit, 1)) {}
+  void Add(const char* piece, std::size_t size) {
+    std::size_t start = 0;  // the run goes on from here, after run_ bytes before the piece
+    while (!found_) {
+      const std::size_t needed = limit_ - run_;  // run_ < limit_ always
+      if (size - start < needed) {
+        const char* last = Last_end(piece + start, size - start);
+        run_ = last != nullptr ? static_cast<std::size_t>(piece + size - last - 1)
+                               : run_ + (size - start);
+        return;
+      }
+      const char* last = Last_end(piece + start, needed);
+      if (last == nullptr) {
+        found_ = true;
+        return;
+      }
+      start = static_cast<std::size_t>(last - piece) + 1;
+      run_ = 0;
+    }
+  }
+  bool Found() const { return found_; }
+
+ private:
+  static const char* Last_end(const char* bytes, std::size_t size) {
+    for (std::size_t i = size; i-- > 0;) {
+      if (bytes[i] == '\n' || bytes[i] == '\r') return bytes + i;
+    }
+    return nullptr;
+  }
+
+  std::size_t limit_;
+  std::size_t run_ = 0;
+  bool found_ = false;
+};
+
+std::unique_ptr<char[]> New_step() {
+  std::unique_ptr<char[]> step(new (std::nothrow) char[kStep]);
+  if (!step) Memory_failure(kUnit_template, __LINE__, kStep);
+  return step;
+}
+
+// Fills `area` (of kStep bytes) from `source` as far as the input goes.
+std::size_t Read_step(std::streambuf& source, char* area) {
+  std::size_t filled = 0;
+  while (filled < kStep) {
+    const std::streamsize got =
+        source.sgetn(area + filled, static_cast<std::streamsize>(kStep - filled));
+    if (got <= 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  return filled;
+}
+
 }  // namespace
+
+Side_by_side Compare_inputs(std::streambuf& first, std::streambuf& second, std::size_t line_limit) {
+  const std::unique_ptr<char[]> first_step = New_step();
+  const std::unique_ptr<char[]> second_step = New_step();
+  Line_end_counter ends;
+  Long_line_finder long_lines(line_limit);
+  Side_by_side seen;
+  for (;;) {
+    const std::size_t size = Read_step(first, first_step.get());
+    const std::size_t other = Read_step(second, second_step.get());
+    if (size != other || std::memcmp(first_step.get(), second_step.get(), size) != 0) break;
+    ends.Add(first_step.get(), size);
+    long_lines.Add(first_step.get(), size);
+    seen.size += size;
+    if (size < kStep) {
+      seen.equal = true;
+      break;
+    }
+  }
+  seen.line_ends = ends.Total();
+  seen.long_line = long_lines.Found();
+  return seen;
+}
 
 int64_t Read_input_bytes(std::streambuf& source, std::size_t expected, const Input_bytes* same_as,
                          Input_bytes& bytes) {
@@ -84,8 +167,7 @@ int64_t Read_input_bytes(std::streambuf& source, std::size_t expected, const Inp
     // Read a step at a time into a scratch area while the bytes agree with the
     // other input; at the first difference the agreeing part is taken from the
     // other input and the rest is read as usual.
-    std::unique_ptr<char[]> step(new (std::nothrow) char[kStep]);
-    if (!step) Memory_failure(kUnit_template, __LINE__, kStep);
+    const std::unique_ptr<char[]> step = New_step();
     for (;;) {
       const std::streamsize got = source.sgetn(step.get(), static_cast<std::streamsize>(kStep));
       const std::size_t size = got > 0 ? static_cast<std::size_t>(got) : 0;

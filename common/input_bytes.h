@@ -4,7 +4,9 @@
 // records; the record file then yields the records from these bytes (File_Basis
 // Open_on_bytes) and the record arrays keep them, since their records view them.
 // Reading the new file against the bytes of the old one finds byte-identical
-// files in the same pass, without keeping a second copy.
+// files in the same pass, without keeping a second copy. Two files of one size
+// can first be read side by side (Compare_inputs), keeping neither: when they
+// are equal, what the records of the block need is known without their bytes.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +17,7 @@
 struct Input_bytes {
   std::shared_ptr<char[]> data;  // null when the file is empty
   std::size_t size = 0;
-  bool read = false;     // the file was read, to its end
+  bool read = false;      // the file was read, to its end
   int64_t line_ends = 0;  // as Read_input_bytes returns them
   // Read against `same_as` and found byte for byte equal to it: `data` is then
   // the other's.
@@ -30,3 +32,18 @@ struct Input_bytes {
 // (nor counted again).
 int64_t Read_input_bytes(std::streambuf& source, std::size_t expected, const Input_bytes* same_as,
                          Input_bytes& bytes);
+
+// What reading two inputs side by side learnt of the first one.
+struct Side_by_side {
+  bool equal = false;     // byte for byte, to the end of both
+  std::size_t size = 0;   // bytes that agreed
+  int64_t line_ends = 0;  // in those bytes, as Read_input_bytes counts them
+  // Those bytes hold a run of the line limit or more bytes without a CR or LF:
+  // a text line at least that long.
+  bool long_line = false;
+};
+
+// Reads `first` and `second` a step at a time, keeping no more than one step
+// of each, until they differ or both end; `line_limit` is the length of line
+// looked for.
+Side_by_side Compare_inputs(std::streambuf& first, std::streambuf& second, std::size_t line_limit);

@@ -490,24 +490,36 @@ int Compare_Sub::Compare(const std::string& base, int& counter) {
   {
     // Each file is read once, whole, while its records are counted. Byte-
     // identical files match record for record: when nothing else in the block
-    // looks at the records, the new file is compared with the old one as it
-    // is read and, when equal, not kept; the records of both are counted but
-    // not made, and the positional pass is known to find every pair equal. An
-    // empty binary file yields no record, so it is compared as usual.
-    Input_bytes old_bytes;
-    Input_bytes new_bytes;
-    cnt_file_old = Get_cnt_record(name_file_old, old_bytes, nullptr);
-    const bool may_be_equal = !by_key && list_range.Get_cnt() == 0 && !Any_compare_trace_active() &&
-                              (sw_binary_file != 1 || old_bytes.size > 0);
-    cnt_file_new = Get_cnt_record(name_file_new, new_bytes, may_be_equal ? &old_bytes : nullptr);
-    known_equal = may_be_equal && new_bytes.same_as_other;
-    if (known_equal) {
+    // looks at the records, two files of one size are first read side by side,
+    // neither kept; when they are equal, the records of both are counted from
+    // that read but not made, and the positional pass is known to find every
+    // pair equal. Otherwise the files are read as usual, the new one compared
+    // with the old one as it is read. An empty binary file yields no record, so
+    // it is compared as usual.
+    const bool block_may_be_equal =
+        !by_key && list_range.Get_cnt() == 0 && !Any_compare_trace_active();
+    const int identical_records = block_may_be_equal ? Count_identical_records() : -1;
+    if (identical_records >= 0) {
+      known_equal = true;
       cnt_file_old =
-          Count_from_file(load_function, 1, name_file_old, limit_size_record, &old_bytes);
+          Count_known(load_function, name_file_old, limit_size_record, identical_records);
       cnt_file_new =
-          Count_from_file(load_function, 1, name_file_new, limit_size_record, &new_bytes);
+          Count_known(load_function, name_file_new, limit_size_record, identical_records);
     } else {
-      work.Load_records(load_function, old_bytes, new_bytes);
+      Input_bytes old_bytes;
+      Input_bytes new_bytes;
+      cnt_file_old = Get_cnt_record(name_file_old, old_bytes, nullptr);
+      const bool may_be_equal = block_may_be_equal && (sw_binary_file != 1 || old_bytes.size > 0);
+      cnt_file_new = Get_cnt_record(name_file_new, new_bytes, may_be_equal ? &old_bytes : nullptr);
+      known_equal = may_be_equal && new_bytes.same_as_other;
+      if (known_equal) {
+        cnt_file_old =
+            Count_from_file(load_function, 1, name_file_old, limit_size_record, &old_bytes);
+        cnt_file_new =
+            Count_from_file(load_function, 1, name_file_new, limit_size_record, &new_bytes);
+      } else {
+        work.Load_records(load_function, old_bytes, new_bytes);
+      }
     }
   }  // the record arrays keep the bytes their records view
 

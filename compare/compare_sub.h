@@ -56,6 +56,11 @@ class Compare_Sub final : public Node_Basis {
   // The same bound, found while the whole file is read into `bytes` (compared
   // with `same_as` when given): the one read of a compared file.
   int Get_cnt_record(const std::string& name, Input_bytes& bytes, const Input_bytes* same_as);
+  // When the block's two files are byte-identical (read side by side, kept by
+  // neither) and each yields at least one record that the record file reads
+  // without a fatal condition: traces what Get_cnt_record traces for each and
+  // returns the number of records each yields. Else -1, with nothing traced.
+  int Count_identical_records();
 
   // ---- character-level comparison of one differing record pair
   int Compare_Record_Char(const std::string& old_text, const std::string& new_text,

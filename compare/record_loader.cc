@@ -15,6 +15,10 @@
 
 namespace {
 
+// The line of every open of a compared file in the traces, whether the file
+// is read or its read only traced.
+constexpr int kRead_line = __LINE__;
+
 // A heap copy of the work record, for an array that takes it over.
 Wk_Record* New_copy(const Wk_Record& work) {
   Wk_Record* record = new (std::nothrow) Wk_Record(work);
@@ -35,11 +39,10 @@ std::shared_ptr<char[]> Read_records(int function, int record_code, const std::s
   File_Basis file;
   const int mode = Definition_file_mode(function);
   Input_bytes read_now;
-  const int line = __LINE__;  // one line in the trace of either open
   if (bytes != nullptr && bytes->read) {
-    file.Open_on_bytes(mode, name, kUnit_compare, line, size_record, *bytes);
+    file.Open_on_bytes(mode, name, kUnit_compare, kRead_line, size_record, *bytes);
   } else {
-    file.Open(mode, name, kUnit_compare, line, size_record);
+    file.Open(mode, name, kUnit_compare, kRead_line, size_record);
     file.Read_whole_input(read_now, nullptr);
     bytes = &read_now;
   }
@@ -84,6 +87,13 @@ int Count_from_file(int function, int record_code, const std::string& name, int 
   Read_records(function, record_code, name, size_record, bytes, false, nullptr,
                [&stored](Wk_Record&) { ++stored; });
   return stored;
+}
+
+int Count_known(int function, const std::string& name, int size_record, int records) {
+  File_Basis file;
+  file.Trace_known_read(Definition_file_mode(function), name, kUnit_compare, kRead_line,
+                        size_record, records);
+  return records;
 }
 
 void Set_from_array(T_Array_Save<Wk_Record>& array, int function, int self_code,

@@ -6,7 +6,8 @@
 // follow the record-driven protocol: a work Wk_Record is handed each record and
 // decides what is stored. Count_from_file reads a file exactly as Set_from_file
 // does (the same traces, counts and fatal conditions) but keeps nothing; the
-// driver uses it when the records themselves are not needed.
+// driver uses it when the records themselves are not needed, and Count_known
+// when even their number was learnt without the record file.
 //
 // A file is read once, whole: the records are views into its bytes, which the
 // array keeps, each with the code of its text computed as it is taken. Bytes
@@ -38,6 +39,11 @@ void Set_from_file(T_Array_Save<Wk_Record>& array, int function, int record_code
 // how many records it would store, storing none.
 int Count_from_file(int function, int record_code, const std::string& name, int size_record,
                     const Input_bytes* bytes = nullptr);
+
+// Traces the read of file `name` as Count_from_file would when the file is
+// known to yield `records` records (and to meet no fatal condition), without
+// reading it; returns `records`.
+int Count_known(int function, const std::string& name, int size_record, int records);
 
 // Function 1: appends to the empty `array` the key record of every record of
 // `source` (slot i from source slot i), appending the key's pieces to

@@ -168,10 +168,29 @@ TEST_F(Driver_test, IdenticalFilesMatchInFull) {
   EXPECT_EQ(Debug_text(), "");
 }
 
+// Identical files are read side by side and their records counted, not made;
+// trace point 1 needs the records, so with it on they are loaded. Either way
+// the console (the open and close traces with their counts), the result file
+// and the codes are the same: every kind of line end, a last line without
+// one, the longest line allowed, an empty file, binary records.
 TEST_F(Driver_test, IdenticalFilesGiveTheSameOutputsWhetherTheirRecordsAreKeptOrNot) {
-  std::string text;
-  for (int i = 0; i < 500; ++i) text += "line " + std::to_string(i) + "\r\n";
-  Files(text, text, 2);
+  std::string crlf;
+  for (int i = 0; i < 500; ++i) crlf += "line " + std::to_string(i) + "\r\n";
+  struct Case {
+    std::string text;
+    int size_record;  // 0 for text
+    int records;
+  };
+  const Case cases[] = {
+      {crlf, 0, 501},
+      {"a\nb\n", 0, 3},
+      {"a\rb\r\rc", 0, 4},
+      {"a\r\n\rb", 0, 3},
+      {"", 0, 1},
+      {"a\n" + std::string(29899, 'x') + "\r\n", 0, 3},
+      {std::string("\0\1\2\3\n\r\6", 7), 3, 3},
+      {"abcdef", 3, 2},
+  };
   const std::string result = base + "1.dat";
   auto run = [&](char op, int level, std::string& result_text) {
     debug_info_op = op;
@@ -189,15 +208,52 @@ TEST_F(Driver_test, IdenticalFilesGiveTheSameOutputsWhetherTheirRecordsAreKeptOr
     }
     return console;
   };
-  std::string quiet_result;
-  std::string traced_result;
-  const std::string quiet_console = run(' ', -1, quiet_result);
-  const std::string traced_console = run('=', 1, traced_result);  // trace point 1 needs the records
-  EXPECT_EQ(quiet_console, traced_console);
-  EXPECT_EQ(quiet_result, traced_result);
-  EXPECT_EQ(block.cnt_match_all, 501);
-  EXPECT_NE(quiet_console.find(" cnt_in : 501"), std::string::npos) << quiet_console;
+  for (const Case& c : cases) {
+    Files(c.text, c.text, 2);
+    block.sw_binary_file = 0;
+    if (c.size_record > 0) Binary(c.size_record);
+    std::string quiet_result;
+    std::string traced_result;
+    const std::string quiet_console = run(' ', -1, quiet_result);
+    const std::string traced_console = run('=', 1, traced_result);
+    EXPECT_EQ(quiet_console, traced_console) << c.text.size();
+    EXPECT_EQ(quiet_result, traced_result) << c.text.size();
+    EXPECT_EQ(block.cnt_file_old, c.records);
+    EXPECT_EQ(block.cnt_match_all, c.records);
+    // The count pass of a text file traces an open and a close without a
+    // record; then each file is read for its records.
+    for (const std::string name : {"/old.txt", "/new.txt"}) {
+      const std::string close = " File Close :                 " + dir + name + " cnt_in : ";
+      EXPECT_NE(quiet_console.find(close + std::to_string(c.records) + "\n"), std::string::npos)
+          << quiet_console;
+      EXPECT_EQ(quiet_console.find(close + "0\n") != std::string::npos, c.size_record == 0)
+          << quiet_console;
+    }
+  }
   EXPECT_NE(Debug_text().find(" ARRAY : \t p_Wk_Record_tbl_old_x\n"), std::string::npos);
+}
+
+// Files of one size that differ only in their last byte are read side by
+// side to the end and then compared record by record.
+TEST_F(Driver_test, FilesThatDifferOnlyInTheirLastByteAreComparedRecordByRecord) {
+  std::string text;
+  for (int i = 0; i < 150000; ++i) text += "line " + std::to_string(i) + "\n";
+  text += "end";
+  std::string other = text;
+  other.back() = 'D';
+  Files(text, other, 2);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(Run(), 4);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(block.cnt_file_old, 150001);
+  EXPECT_EQ(block.cnt_match_all, 150000);
+  EXPECT_EQ(block.cnt_unmatch_old, 1);
+  EXPECT_EQ(block.cnt_unmatch_new, 1);
+  const std::vector<std::string> body = Body_digest(base + "1.dat");
+  ASSERT_EQ(body.size(), 150002u);
+  EXPECT_EQ(body[149999], "10|150000|line 149999|150000|line 149999");
+  EXPECT_EQ(std::vector<std::string>(body.end() - 2, body.end()),
+            (std::vector<std::string>{"20|||150001|end", "0|150001|enD||"}));
 }
 
 // The new file is compared with the old one while it is read; files of one

@@ -250,6 +250,42 @@ TEST_F(File_Basis_test, OpenAndCloseTraces) {
   }
 }
 
+// A read known to yield a number of records is traced as reading them would
+// be, for a file that does not even exist; other modes are refused.
+TEST_F(File_Basis_test, AKnownReadTracesItsOpenAndItsCount) {
+  const std::string path = Write("f.dat", "a\rb\r\nc");
+  for (const int mode : {1, 2}) {
+    File_Basis read;
+    ::testing::internal::CaptureStdout();
+    read.Open(mode, path, "tester", 77, 3);
+    std::string_view record;
+    while (read.Get_record_view(record) == 2) {
+    }
+    read.Close();
+    const std::string traced = ::testing::internal::GetCapturedStdout();
+    File_Basis known;
+    ::testing::internal::CaptureStdout();
+    known.Trace_known_read(mode, path, "tester", 77, 3, read.Get_cnt_in());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), traced);
+    EXPECT_EQ(known.Get_cnt_in(), mode == 1 ? 3 : 2);  // six bytes: two binary records
+    EXPECT_TRUE(known.Is_console());
+  }
+  File_Basis none;
+  ::testing::internal::CaptureStdout();
+  none.Trace_known_read(1, dir + "/missing.dat", "tester", 5, 0, 2);
+  EXPECT_EQ(Mask_line_numbers(::testing::internal::GetCapturedStdout()),
+            "  <templateV02> # File Open :  IN TEXT       : " + dir +
+                "/missing.dat  : tester : 5\n  <templateV02> # File Close :                 " +
+                dir + "/missing.dat cnt_in : 2\n");
+  EXPECT_EXIT(
+      {
+        Input_at_end();
+        none.Trace_known_read(3, path, "tester", 5, 0, 2);
+      },
+      ::testing::ExitedWithCode(2),
+      Stderr_is("* <templateV02> #  lk_1_Enum_open error  ;  3 tester : 5\n"));
+}
+
 TEST_F(File_Basis_test, OpenFailuresAreFatalWithoutPause) {
   const std::string missing = Path("no/such.txt");
   struct Case {

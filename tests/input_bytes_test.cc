@@ -2,6 +2,7 @@
 // with the bytes of another input.
 #include "common/input_bytes.h"
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -95,6 +96,74 @@ TEST(Input_bytes, AnInputEqualToTheOtherSharesItsBytesAndAnyOtherIsKeptWhole) {
   const Input_bytes empty = Read("", 0, nullptr);
   EXPECT_TRUE(Read("", 0, &empty).same_as_other);
   EXPECT_FALSE(Read("a", 1, &empty).same_as_other);
+}
+
+Side_by_side Compare(const std::string& first, const std::string& second,
+                     std::size_t line_limit = 100) {
+  std::stringbuf first_source(first);
+  std::stringbuf second_source(second);
+  return Compare_inputs(first_source, second_source, line_limit);
+}
+
+// The longest run of bytes without a CR or LF, one byte at a time.
+std::size_t Reference_longest_line(const std::string& bytes) {
+  std::size_t longest = 0;
+  std::size_t run = 0;
+  for (const char c : bytes) {
+    run = c == '\n' || c == '\r' ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+TEST(Input_bytes, EqualInputsReadSideBySideGiveTheSizeAndLineEndsOfEither) {
+  for (const std::string& text :
+       {std::string(), std::string("a"), std::string("a\r"), std::string("\r\n\r"),
+        std::string("a\nb\r\nc\rd"), Mixed_lines(7)}) {
+    const Side_by_side seen = Compare(text, text);
+    EXPECT_TRUE(seen.equal) << text.size();
+    EXPECT_EQ(seen.size, text.size());
+    EXPECT_EQ(seen.line_ends, Reference_line_ends(text)) << text.size();
+    EXPECT_FALSE(seen.long_line);
+  }
+}
+
+TEST(Input_bytes, InputsThatDifferAnywhereOrInLengthAreNotEqual) {
+  const std::string text = Mixed_lines(9);
+  std::string last_byte = text;
+  last_byte.back() = 'y';
+  std::string first_byte = text;
+  first_byte.front() = 'Q';
+  for (const std::string& other :
+       {last_byte, first_byte, text + "z", text.substr(0, text.size() - 1), std::string()}) {
+    EXPECT_FALSE(Compare(text, other).equal) << other.size();
+    EXPECT_FALSE(Compare(other, text).equal) << other.size();
+  }
+}
+
+// Lines just short of the limit and at it, at the start, across the steps of
+// the read and at the end, after every kind of line end.
+TEST(Input_bytes, ALineOfTheLimitOrLongerIsFoundWhereverItLies) {
+  constexpr std::size_t kLimit = 29900;
+  const std::string lines = Mixed_lines(11);
+  for (const std::size_t at : {std::size_t{0}, (std::size_t{1} << 20) - 10000, lines.size()}) {
+    for (const std::string end : {"\n", "\r\n", "\r", ""}) {
+      for (const std::size_t length : {kLimit - 1, kLimit, kLimit + 5}) {
+        std::string text = lines;
+        text.insert(at, end + std::string(length, 'x') + end);
+        const Side_by_side seen = Compare(text, text, kLimit);
+        ASSERT_TRUE(seen.equal);
+        EXPECT_EQ(seen.long_line, Reference_longest_line(text) >= kLimit)
+            << at << " " << end.size() << " " << length;
+        // Without a line end the run may go on into the lines around it.
+        if (!end.empty()) {
+          EXPECT_EQ(seen.long_line, length >= kLimit);
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(Compare(std::string(10, 'x'), std::string(10, 'x'), 10).long_line);
+  EXPECT_FALSE(Compare(std::string(9, 'x'), std::string(9, 'x'), 10).long_line);
 }
 
 }  // namespace
