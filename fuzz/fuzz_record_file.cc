@@ -8,7 +8,7 @@
 // records viewed in those bytes, 3 the same bytes handed to a second record
 // file (Open_on_bytes); bit 4 read the whole input against a second file, the
 // same one or (bit 5) one with its last byte changed, which must be found
-// equal exactly when it is.
+// equal exactly when it is, also when the two are read side by side.
 //
 // The model of a text file: a line feed, a carriage return, or a carriage
 // return followed by a line feed ends a record; what follows the last line end
@@ -19,6 +19,7 @@
 // line ends plus one is the number of text records (Read_whole_input).
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,8 +136,24 @@ void Read_against(std::string_view file, bool changed) {
   records.Read_whole_input(bytes, &other_bytes);
   FUZZ_EXPECT(bytes.same_as_other == (other == file));
   FUZZ_EXPECT(bytes.size == file.size());
+  // Read side by side, the two are equal exactly when they are; then the line
+  // ends and the longest line are those of the records.
+  std::stringbuf first{std::string(file)};
+  std::stringbuf second{other};
+  const Side_by_side seen = Compare_inputs(first, second, kLongest_text_record + 1);
+  FUZZ_EXPECT(seen.equal == (other == file));
+  const std::vector<std::string> records_expected = Text_records(file);
+  if (seen.equal) {
+    bool long_line = false;
+    for (const std::string& expected : records_expected) {
+      long_line = long_line || expected.size() > kLongest_text_record;
+    }
+    FUZZ_EXPECT(seen.size == file.size());
+    FUZZ_EXPECT(seen.line_ends + 1 == static_cast<int64_t>(records_expected.size()));
+    FUZZ_EXPECT(seen.long_line == long_line);
+  }
   std::string record;
-  for (const std::string& expected : Text_records(file)) {
+  for (const std::string& expected : records_expected) {
     try {
       FUZZ_EXPECT(Read(records, kWhole, record) == 2);
     } catch (const Fatal_end& end) {
