@@ -10,21 +10,8 @@
 # memory is the largest resident set of the measured process.
 set -euo pipefail
 
-bench_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source_dir="$(dirname "${bench_dir}")"
-lines="${VERGLA_BENCH_LINES:-1000000}"
-
-binary="${VERGLA_BINARY:-}"
-if [[ -z "${binary}" ]]; then
-  build_dir="${source_dir}/build-bench"
-  cmake -S "${source_dir}" -B "${build_dir}" -DCMAKE_BUILD_TYPE=Release > /dev/null
-  cmake --build "${build_dir}" --target vergla -j4 > /dev/null
-  binary="${build_dir}/entry/vergla"
-fi
-
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/vergla_bench_XXXXXX")"
-trap 'rm -rf "${scratch}"' EXIT
-python3 "${bench_dir}/make_bench_files.py" "${scratch}/data" --lines "${lines}"
+source "$(dirname "${BASH_SOURCE[0]}")/setup.bash"
+bench_setup vergla_bench vergla
 
 # measure <output file or -> <command...>: runs the command (standard input
 # empty) and sets wall (seconds) and peak (kilobytes). Exit codes 0 and 1 are
@@ -94,11 +81,6 @@ ratio() { python3 -c "import sys; print('%.3f' % (float(sys.argv[1]) / float(sys
 mb() { python3 -c "import sys; print('%.1f' % (int(sys.argv[1]) / 1024))" "$1"; }
 
 data="${scratch}/data"
-# The xdg-open of the host must not start anything.
-mkdir -p "${scratch}/bin"
-printf '#!/bin/sh\nexit 0\n' > "${scratch}/bin/xdg-open"
-chmod +x "${scratch}/bin/xdg-open"
-export PATH="${scratch}/bin:${PATH}"
 
 # 1. SED comparison of 1,000,000 lines against GNU diff --minimal listing every line.
 run_vergla sed "NAME_FILE_OLD_COMPARE\t${data}/sed_old.txt\nNAME_FILE_NEW_COMPARE\t${data}/sed_new.txt\nSW_KIND_COMPARE_FILE\t3\n/*\n"
@@ -157,26 +139,25 @@ sed_list() {
 git_minimal() {
   best "${scratch}/git.out" git diff --no-index --minimal --no-color "$1" "$2"
 }
-if command -v git > /dev/null; then
-  run_vergla sed20 "$(sed_list "${data}/sed20_old.txt" "${data}/sed20_new.txt")"
+# against_git <name>: vergla's comparison of the pair data/<name>_old.txt,
+# data/<name>_new.txt and git's minimal diff of it: both times, their ratio and
+# both peaks.
+against_git() {
+  local old="${data}/$1_old.txt" new="${data}/$1_new.txt" vergla_wall vergla_peak
+  run_vergla "$1" "$(sed_list "${old}" "${new}")"
   vergla_wall="${wall}" vergla_peak="${peak}"
-  git_minimal "${data}/sed20_old.txt" "${data}/sed20_new.txt"
-  figure e2e_sed20_vergla_wall "${vergla_wall}" s
-  figure e2e_sed20_git_minimal_wall "${wall}" s
-  figure e2e_sed20_vergla_to_git_minimal_ratio "$(ratio "${vergla_wall}" "${wall}")" ratio
-  figure e2e_sed20_vergla_peak_memory "$(mb "${vergla_peak}")" MB
-  figure e2e_sed20_git_minimal_peak_memory "$(mb "${peak}")" MB
-
+  git_minimal "${old}" "${new}"
+  figure "e2e_$1_vergla_wall" "${vergla_wall}" s
+  figure "e2e_$1_git_minimal_wall" "${wall}" s
+  figure "e2e_$1_vergla_to_git_minimal_ratio" "$(ratio "${vergla_wall}" "${wall}")" ratio
+  figure "e2e_$1_vergla_peak_memory" "$(mb "${vergla_peak}")" MB
+  figure "e2e_$1_git_minimal_peak_memory" "$(mb "${peak}")" MB
+}
+if command -v git > /dev/null; then
+  against_git sed20
   # 7. SED comparison of two files of N/5 lines that share no line, against
   #    git's minimal diff; then of two files of N lines that share none.
-  run_vergla apart "$(sed_list "${data}/apart_old.txt" "${data}/apart_new.txt")"
-  vergla_wall="${wall}" vergla_peak="${peak}"
-  git_minimal "${data}/apart_old.txt" "${data}/apart_new.txt"
-  figure e2e_apart_vergla_wall "${vergla_wall}" s
-  figure e2e_apart_git_minimal_wall "${wall}" s
-  figure e2e_apart_vergla_to_git_minimal_ratio "$(ratio "${vergla_wall}" "${wall}")" ratio
-  figure e2e_apart_vergla_peak_memory "$(mb "${vergla_peak}")" MB
-  figure e2e_apart_git_minimal_peak_memory "$(mb "${peak}")" MB
+  against_git apart
 fi
 run_vergla apart_full "$(sed_list "${data}/apart_full_old.txt" "${data}/apart_full_new.txt")"
 figure e2e_apart_full_vergla_wall "${wall}" s

@@ -12,28 +12,10 @@
 # page, the page's size and the report program's peak memory.
 set -euo pipefail
 
-bench_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source_dir="$(dirname "${bench_dir}")"
-lines="${VERGLA_BENCH_LINES:-1000000}"
-
-binary="${VERGLA_BINARY:-}"
-if [[ -z "${binary}" ]]; then
-  build_dir="${source_dir}/build-bench"
-  cmake -S "${source_dir}" -B "${build_dir}" -DCMAKE_BUILD_TYPE=Release > /dev/null
-  cmake --build "${build_dir}" --target vergla vergla-report -j4 > /dev/null
-  binary="${build_dir}/entry/vergla"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/setup.bash"
+bench_setup vergla_report_bench vergla vergla-report
 report="${VERGLA_REPORT_BINARY:-$(dirname "$(dirname "${binary}")")/report/vergla-report}"
-
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/vergla_report_bench_XXXXXX")"
-trap 'rm -rf "${scratch}"' EXIT
-python3 "${bench_dir}/make_bench_files.py" "${scratch}/data" --lines "${lines}"
-
-# The xdg-open of the host must not start anything.
-mkdir -p "${scratch}/bin" "${scratch}/run"
-printf '#!/bin/sh\nexit 0\n' > "${scratch}/bin/xdg-open"
-chmod +x "${scratch}/bin/xdg-open"
-export PATH="${scratch}/bin:${PATH}"
+mkdir -p "${scratch}/run"
 
 cd "${scratch}/run"
 printf 'NAME_FILE_COMPARE\tlist.txt\nNAME_FILE_OUTPUT_COMPARE\tR\nFILE_INFO1_WARNING_FILE\tw.txt\n' \

@@ -91,17 +91,6 @@ std::string Describe(const Unmatch_tally& tally) {
   return text;
 }
 
-std::unique_ptr<T_Array_Save<Wk_Record>> Records(const std::vector<std::string>& texts) {
-  auto array = std::make_unique<T_Array_Save<Wk_Record>>(
-      texts.empty() ? 1 : static_cast<int>(texts.size()), "T old_x table ");
-  for (const std::string& text : texts) {
-    auto* record = new Wk_Record;
-    record->data_record = text;
-    array->Add_element(record, 1);
-  }
-  return array;
-}
-
 // Key lists: the first two bytes of every record, and a byte further on.
 std::unique_ptr<T_List_Save<Int_Pair>[]> Key_lists(int count) {
   auto lists = std::make_unique<T_List_Save<Int_Pair>[]>(count > 0 ? count : 1);

@@ -35,17 +35,6 @@ class Result_lines : public ::testing::Test {
     sub.p_Wk_Record_tbl_old_x_virtual = nullptr;
   }
 
-  static std::unique_ptr<T_Array_Save<Wk_Record>> Records(const std::vector<std::string>& texts) {
-    auto array = std::make_unique<T_Array_Save<Wk_Record>>(
-        texts.empty() ? 1 : static_cast<int>(texts.size()), "T old_x table ");
-    for (const std::string& text : texts) {
-      auto* record = new Wk_Record;
-      record->data_record = text;
-      array->Add_element(record, 1);
-    }
-    return array;
-  }
-
   std::string Body() {
     file.Close();
     return Read_text_file(path);

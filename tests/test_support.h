@@ -1,6 +1,7 @@
-// Helpers of the container, node and reader tests: the expected standard error
-// of a child ended by a fatal diagnostic (built on tests/fatal_output.h), and
-// temporary files (tests/host_support.h).
+// Helpers of the container, node, reader and record-line tests: the expected
+// standard error of a child ended by a fatal diagnostic (built on
+// tests/fatal_output.h), temporary files (tests/host_support.h), and record
+// arrays made from texts.
 //
 // Death tests run the failing call in a child; in the child, Stdin_closed()
 // makes the operator pause return at once, and Stdout_to_stderr() lets the
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <sstream>
@@ -23,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/wk_record.h"
 #include "containers/node_basis.h"
+#include "containers/t_array_save.h"
 #include "tests/fatal_output.h"
 #include "tests/host_support.h"
 
@@ -98,4 +102,17 @@ class Line_pattern_matcher : public ::testing::MatcherInterface<const std::strin
 
 inline ::testing::Matcher<const std::string&> Matches_with_line(const std::string& pattern) {
   return ::testing::Matcher<const std::string&>(new Line_pattern_matcher(pattern));
+}
+
+// An array of records holding `texts` in order (room for one slot when there
+// is none, as every array needs).
+inline std::unique_ptr<T_Array_Save<Wk_Record>> Records(const std::vector<std::string>& texts) {
+  auto array = std::make_unique<T_Array_Save<Wk_Record>>(
+      texts.empty() ? 1 : static_cast<int>(texts.size()), "T old_x table ");
+  for (const std::string& text : texts) {
+    auto* record = new Wk_Record;
+    record->data_record = text;
+    array->Add_element(record, 1);
+  }
+  return array;
 }
