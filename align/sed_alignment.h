@@ -95,8 +95,9 @@ struct Sed_tuning {
 
 // An observer of a long alignment's search, for a progress display: the
 // search tells it now and then what part of its work is behind it, an
-// estimate that only grows (Sed_engine::Report). It only observes: the
-// alignment's result never depends on it. Called on the aligning thread.
+// estimate that only grows (Sed_engine::Report; the rare full search after a
+// too small bound starts again from 0). It only observes: the alignment's
+// result never depends on it. Called on the aligning thread.
 class Sed_progress {
  public:
   // `part` (0 to 1) of the search is done.
@@ -345,7 +346,7 @@ class Sed_engine {
   // done and how far the centre diagonal, where the path ends, has come
   // towards (n, m). The first alone stays low when the bound is far above
   // the edits the path needs; the second alone stays low while the path runs
-  // on other diagonals. Both only grow.
+  // on other diagonals. Both only grow during a search.
   void Report(int32_t d, Search_progress& progress) const {
     progress.done += Pass_width(d);
     if (progress.done < progress.next_report) return;
