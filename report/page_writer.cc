@@ -44,15 +44,15 @@ const char* Verdict_class(Verdict verdict) {
 
 const char* Code_word(int code) {
   switch (code) {
-    case 10:
+    case static_cast<int>(Line_code::equal):
       return "equal";
-    case 11:
+    case static_cast<int>(Line_code::key_match):
       return "key match";
-    case 12:
+    case static_cast<int>(Line_code::positional):
       return "positional";
-    case 20:
+    case static_cast<int>(Line_code::old_only):
       return "old only";
-    case 0:
+    case static_cast<int>(Line_code::new_only):
       return "new only";
     default:
       return "unreadable";
