@@ -40,11 +40,8 @@ Fatal_exit_hook fatal_exit_hook = nullptr;
 // lock; a hook that takes the end over gets standard error back first, since
 // the process goes on.
 [[noreturn]] void End_diagnostic(int code) {
-  if (fatal_exit_hook != nullptr) {
-    Diagnostic_mutex().unlock();
-    fatal_exit_hook(code);
-  }
-  std::exit(code);
+  if (fatal_exit_hook != nullptr) Diagnostic_mutex().unlock();
+  Exit_process(code);
 }
 
 }  // namespace
