@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::string_view kColumn_heads = "識別\t";
 constexpr std::string_view kLegend = "<< 識別 ";
 constexpr std::string_view kHex_head = " --- 新ﾌｧｨﾙ data upper hex  ";
 constexpr std::string_view kBox_start = "   ";
