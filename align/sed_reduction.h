@@ -55,8 +55,6 @@ class Sed_reduction {
   bool Keeps_all() const { return kept_old_n_ == n_ && kept_new_n_ == m_; }
 
   // Positions and codes of the kept elements, in order.
-  int32_t Kept_old() const { return kept_old_n_; }
-  int32_t Kept_new() const { return kept_new_n_; }
   const int32_t* Old_positions() const { return old_positions_.data(); }
   const int32_t* New_positions() const { return new_positions_.data(); }
   const uint32_t* Old_codes() const { return old_codes_.data(); }
