@@ -100,8 +100,12 @@ class Pair_comparison final : public Pair_pool::Job {
     keys_new_ = positional ? &no_keys_new_ : keys_new;
   }
 
-  // The record bytes of the pair.
-  std::size_t Bytes() const { return o_->data_record.size() + w_->data_record.size(); }
+  // The record bytes of a pair, counted when it is submitted and again when
+  // its line is written: one formula, so that the two always agree.
+  static std::size_t Bytes_of(const Wk_Record& o, const Wk_Record& w) {
+    return o.data_record.size() + w.data_record.size();
+  }
+  std::size_t Bytes() const { return Bytes_of(*o_, *w_); }
   // After the line is written: the texts of a very long pair are not kept
   // for the next pair of this job.
   void Release_large_results() {
@@ -192,8 +196,9 @@ class Body_lines {
   void Equal_pair(int i, int j) { Queue({Kind::equal, i, j, nullptr}); }
   void Differing_pair(int i, int j, T_List_Save<Int_Pair>* keys_old,
                       T_List_Save<Int_Pair>* keys_new) {
-    const std::size_t bytes =
-        old_.Get_element(i)->data_record.size() + new_.Get_element(j)->data_record.size();
+    const Wk_Record* o = old_.Get_element(i);
+    const Wk_Record* w = new_.Get_element(j);
+    const std::size_t bytes = Pair_comparison::Bytes_of(*o, *w);
     while (in_flight_ == static_cast<int>(jobs_.size()) ||
            (in_flight_ > 0 && bytes_in_flight_ + bytes > kMax_bytes_in_flight)) {
       Write_front(true);
@@ -203,7 +208,7 @@ class Body_lines {
     merger_.Wait(job.merge);  // the slot's previous pair is merged
     ++in_flight_;
     bytes_in_flight_ += bytes;
-    job.Set(i, j, old_.Get_element(i), new_.Get_element(j), keys_old, keys_new);
+    job.Set(i, j, o, w, keys_old, keys_new);
     pool_.Submit(job);
     Queue({Kind::differs, i, j, &job});
   }
