@@ -64,7 +64,7 @@ bool Pair_pool::Grow_locked() {
   // The queue counts: a worker that is idle but not yet woken will take the
   // first queued job, not this one.
   const bool busy = idle_ <= static_cast<int>(queue_.size());
-  // No thread to be had: the workers there are take the jobs.
+  // When the system refuses a thread, the workers already running take the jobs.
   if (busy && workers_ < threads_ - 1 && Run_on_cached_thread([this] { Work_until_ending(); })) {
     ++workers_;
   }
