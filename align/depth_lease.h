@@ -15,7 +15,7 @@
 #include <new>
 #include <vector>
 
-#include "common/diagnostics.h"
+#include "base/diagnostics.h"
 #include "platform/thread_slot.h"
 
 template <class T>

@@ -66,7 +66,7 @@
 #include <vector>
 
 #include "align/depth_lease.h"
-#include "common/diagnostics.h"
+#include "base/diagnostics.h"
 
 struct Sed_result {
   bool completed = false;  // a path reached (n, m) within the pass bound

@@ -3,7 +3,7 @@
 #include <bit>
 #include <new>
 
-#include "common/diagnostics.h"
+#include "base/diagnostics.h"
 
 namespace {
 

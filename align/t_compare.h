@@ -28,8 +28,8 @@
 #include "align/depth_lease.h"
 #include "align/sed_alignment.h"
 #include "align/sed_reduction.h"
-#include "common/diagnostics.h"
-#include "common/text_code.h"
+#include "base/diagnostics.h"
+#include "base/text_code.h"
 #include "containers/t_array.h"
 #include "platform/lead_byte.h"
 

@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
+#include "base/file_basis.h"
 #include "benchmark/benchmark.h"
-#include "common/file_basis.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 #include "common/key_data.h"
 #include "common/warning.h"
 #include "common/wk_record.h"

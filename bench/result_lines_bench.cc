@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 #include "compare/compare_sub.h"
 
 namespace {

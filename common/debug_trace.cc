@@ -1,6 +1,6 @@
 #include "common/debug_trace.h"
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 
 char debug_info_op = ' ';
 int32_t debug_info_level = -1;

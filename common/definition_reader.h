@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
 #include "containers/node_basis.h"
 #include "containers/t_list.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "common/decimal.h"
-#include "common/diagnostics.h"
-#include "common/field_line.h"
-#include "common/file_basis.h"
+#include "base/decimal.h"
+#include "base/diagnostics.h"
+#include "base/field_line.h"
+#include "base/file_basis.h"
 #include "common/record_words.h"
 #include "common/warning.h"
 #include "common/warning_group.h"

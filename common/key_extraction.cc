@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
 #include "common/debug_trace.h"
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
 #include "common/key_data.h"
 #include "common/warning.h"
 #include "common/wk_record.h"

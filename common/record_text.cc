@@ -4,8 +4,8 @@
 #include <new>
 #include <utility>
 
-#include "common/diagnostics.h"
-#include "common/text_code.h"
+#include "base/diagnostics.h"
+#include "base/text_code.h"
 
 Record_text::Record_text(Record_text&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),

@@ -1,6 +1,6 @@
 #include "common/record_words.h"
 
-#include "common/text_helpers.h"
+#include "base/text_helpers.h"
 
 std::vector<std::string> Get_leading_words(const std::string& record, int count) {
   std::vector<std::string> words(count);

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "common/diagnostics.h"
+#include "base/diagnostics.h"
 #include "platform/document_opener.h"
 
 Warning warning_log;

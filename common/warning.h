@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 #include "common/wk_record.h"
 #include "containers/t_list.h"
 

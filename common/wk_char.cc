@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
 #include "containers/t_array.h"
 #include "platform/lead_byte.h"
 

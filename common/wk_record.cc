@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "align/t_compare.h"
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
 #include "common/key_data.h"
 #include "common/wk_char.h"
 #include "containers/int_node.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "common/decimal.h"
-#include "common/diagnostics.h"
+#include "base/decimal.h"
+#include "base/diagnostics.h"
+#include "base/text_helpers.h"
 #include "common/record_words.h"
-#include "common/text_helpers.h"
 #include "common/warning.h"
 #include "common/warning_group.h"
 #include "compare/compare_sub.h"

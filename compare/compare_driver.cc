@@ -12,10 +12,10 @@
 #include <string>
 #include <system_error>
 
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
+#include "base/text_helpers.h"
 #include "common/debug_trace.h"
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
-#include "common/text_helpers.h"
 #include "common/warning.h"
 #include "compare/block_progress.h"
 #include "compare/compare_sub.h"

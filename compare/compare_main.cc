@@ -3,13 +3,13 @@
 #include <iostream>
 #include <new>
 
+#include "base/decimal.h"
+#include "base/diagnostics.h"
+#include "base/field_line.h"
+#include "base/file_basis.h"
+#include "base/text_helpers.h"
 #include "common/debug_trace.h"
-#include "common/decimal.h"
 #include "common/definition_reader.h"
-#include "common/diagnostics.h"
-#include "common/field_line.h"
-#include "common/file_basis.h"
-#include "common/text_helpers.h"
 #include "common/warning.h"
 
 namespace {

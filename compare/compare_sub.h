@@ -14,7 +14,7 @@
 #include <string>
 
 #include "align/t_compare.h"
-#include "common/input_bytes.h"
+#include "base/input_bytes.h"
 #include "common/key_data.h"
 #include "common/wk_record.h"
 #include "compare/range_old_new_compare.h"

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "common/diagnostics.h"
+#include "base/diagnostics.h"
 #include "common/warning.h"
 
 namespace {

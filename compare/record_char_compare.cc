@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
 #include "common/debug_trace.h"
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
 #include "common/wk_char.h"
 #include "compare/compare_sub.h"
 #include "platform/lead_byte.h"

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <system_error>
 
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
-#include "common/input_bytes.h"
-#include "common/text_helpers.h"
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
+#include "base/input_bytes.h"
+#include "base/text_helpers.h"
 #include "compare/compare_sub.h"
 #include "platform/host_file_name.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 
 void Record_line_writer::Grow(std::size_t needed) {
   const std::size_t capacity = std::max<std::size_t>({needed, 2 * capacity_, 256});

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <utility>
 
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
+#include "base/text_code.h"
 #include "common/definition_reader.h"
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
 #include "common/record_text.h"
-#include "common/text_code.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "common/input_bytes.h"
+#include "base/input_bytes.h"
 #include "common/key_data.h"
 #include "common/wk_record.h"
 #include "containers/int_pair.h"

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/diagnostics.h"
-#include "common/field_line.h"
-#include "common/file_basis.h"
+#include "base/diagnostics.h"
+#include "base/field_line.h"
+#include "base/file_basis.h"
 #include "compare/compare_sub.h"
 #include "platform/clock.h"
 

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
 #include "common/debug_trace.h"
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
 #include "compare/block_progress.h"
 #include "compare/compare_sub.h"
 #include "compare/pair_pool.h"

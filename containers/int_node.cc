@@ -1,7 +1,7 @@
 #include "containers/int_node.h"
 
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
 
 void Int_Node::C_Init() { value = 0; }
 

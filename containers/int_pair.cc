@@ -1,7 +1,7 @@
 #include "containers/int_pair.h"
 
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
 #include "containers/t_list.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "common/diagnostics.h"
+#include "base/diagnostics.h"
 
 namespace {
 

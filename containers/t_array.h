@@ -16,9 +16,9 @@
 #include <new>
 #include <string>
 
-#include "common/diagnostics.h"
-#include "common/field_line.h"
-#include "common/file_basis.h"
+#include "base/diagnostics.h"
+#include "base/field_line.h"
+#include "base/file_basis.h"
 
 template <class T>
 class T_Array_Virtual;

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/diagnostics.h"
+#include "base/diagnostics.h"
 #include "containers/t_array.h"
 
 template <class T>

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "common/diagnostics.h"
+#include "base/diagnostics.h"
 #include "containers/t_array.h"
 
 template <class T>

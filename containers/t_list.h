@@ -12,9 +12,9 @@
 #include <string>
 #include <utility>
 
-#include "common/diagnostics.h"
-#include "common/field_line.h"
-#include "common/file_basis.h"
+#include "base/diagnostics.h"
+#include "base/field_line.h"
+#include "base/file_basis.h"
 #include "containers/list_node.h"
 
 template <class T>

@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "common/diagnostics.h"
+#include "base/diagnostics.h"
 #include "containers/t_list.h"
 
 template <class T>

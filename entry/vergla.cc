@@ -9,10 +9,10 @@
 #include <iostream>
 #include <string>
 
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
 #include "common/debug_trace.h"
 #include "common/definition_reader.h"
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
 #include "compare/compare_main.h"
 #include "platform/console.h"
 #include "platform/document_opener.h"

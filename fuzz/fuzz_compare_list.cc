@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
 #include "common/definition_reader.h"
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
 #include "compare/compare_sub.h"
 #include "fuzz/harness.h"
 

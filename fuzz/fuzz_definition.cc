@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
+#include "base/text_helpers.h"
 #include "common/definition_reader.h"
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
-#include "common/text_helpers.h"
 #include "compare/compare_main.h"
 #include "fuzz/harness.h"
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 #include "common/key_data.h"
 #include "common/wk_record.h"
 #include "containers/int_pair.h"

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 #include "compare/compare_sub.h"
 #include "compare/unmatch_tally.h"
 #include "containers/int_pair.h"

@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
-#include "common/input_bytes.h"
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
+#include "base/input_bytes.h"
 #include "fuzz/harness.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "report/html_text.h"
 
-#include "common/cp932_text.h"
 #include "platform/lead_byte.h"
+#include "report/cp932_text.h"
 
 namespace {
 

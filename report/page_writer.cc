@@ -5,7 +5,7 @@
 #include <limits>
 #include <system_error>
 
-#include "common/cp932_text.h"
+#include "report/cp932_text.h"
 #include "report/html_text.h"
 #include "report/page_style.h"
 #include "report/sjis_trim.h"

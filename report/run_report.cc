@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/cp932_text.h"
 #include "platform/host_file_name.h"
+#include "report/cp932_text.h"
 #include "report/file_text.h"
 #include "report/pass_list.h"
 #include "report/summary_file.h"

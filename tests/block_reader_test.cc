@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/file_basis.h"
 #include "common/definition_reader.h"
-#include "common/file_basis.h"
 #include "common/warning.h"
 #include "compare/compare_sub.h"
 #include "compare/range_old_new_compare.h"

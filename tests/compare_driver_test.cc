@@ -7,9 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
 #include "common/debug_trace.h"
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
 #include "common/warning.h"
 #include "compare/compare_sub.h"
 #include "tests/test_support.h"

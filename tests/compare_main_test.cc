@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/file_basis.h"
 #include "common/debug_trace.h"
-#include "common/file_basis.h"
 #include "common/warning.h"
 #include "tests/test_support.h"
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 #include "compare/compare_sub.h"
 #include "compare/unmatch_tally.h"
 #include "tests/e2e_harness.h"

@@ -1,4 +1,4 @@
-#include "common/cp932_text.h"
+#include "report/cp932_text.h"
 
 #include <string>
 #include <string_view>

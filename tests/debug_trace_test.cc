@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 #include "containers/node_basis.h"
 #include "containers/t_list.h"
 #include "tests/test_support.h"

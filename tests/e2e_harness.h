@@ -30,7 +30,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/cp932_text.h"
+#include "report/cp932_text.h"
 #include "tests/host_support.h"
 #include "tests/process_runner.h"
 

@@ -1,4 +1,4 @@
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/diagnostics.h"
+#include "base/diagnostics.h"
 #include "common/warning.h"
 #include "gtest/gtest.h"
 #include "tests/fatal_output.h"

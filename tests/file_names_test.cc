@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_basis.h"
-#include "common/text_helpers.h"
+#include "base/file_basis.h"
+#include "base/text_helpers.h"
 #include "compare/compare_sub.h"
 #include "platform/document_opener.h"
 #include "platform/host_file_name.h"

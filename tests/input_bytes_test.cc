@@ -1,6 +1,6 @@
 // The one read of an input file: its bytes, its line ends, and its comparison
 // with the bytes of another input.
-#include "common/input_bytes.h"
+#include "base/input_bytes.h"
 
 #include <algorithm>
 #include <random>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 #include "common/warning.h"
 #include "test_support.h"
 #include "warning_lines.h"

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_basis.h"
 #include "common/debug_trace.h"
-#include "common/file_basis.h"
 #include "common/key_data.h"
 #include "common/warning.h"
 #include "common/wk_record.h"

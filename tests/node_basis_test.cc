@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "align/t_compare.h"
-#include "common/diagnostics.h"
+#include "base/diagnostics.h"
 #include "common/wk_record.h"
 #include "containers/int_node.h"
 #include "platform/progress_line.h"

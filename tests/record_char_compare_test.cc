@@ -10,8 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/file_basis.h"
 #include "common/debug_trace.h"
-#include "common/file_basis.h"
 #include "compare/compare_sub.h"
 #include "compare/unmatch_tally.h"
 #include "tests/test_support.h"

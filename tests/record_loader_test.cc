@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "common/diagnostics.h"
-#include "common/file_basis.h"
-#include "common/input_bytes.h"
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
+#include "base/input_bytes.h"
+#include "base/text_code.h"
 #include "common/key_data.h"
-#include "common/text_code.h"
 #include "common/wk_record.h"
 #include "containers/int_pair.h"
 #include "containers/t_array.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/text_code.h"
+#include "base/text_code.h"
 #include "common/wk_record.h"
 
 namespace {

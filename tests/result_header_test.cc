@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 #include "compare/compare_sub.h"
 #include "tests/test_support.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 #include "containers/int_pair.h"
 #include "tests/test_support.h"
 

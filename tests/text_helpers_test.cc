@@ -1,4 +1,4 @@
-#include "common/text_helpers.h"
+#include "base/text_helpers.h"
 
 #include <ostream>
 #include <string>

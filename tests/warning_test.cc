@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/diagnostics.h"
+#include "base/diagnostics.h"
 #include "platform/document_opener.h"
 #include "tests/fatal_output.h"
 #include "tests/host_support.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 #include "containers/t_array.h"
 
 namespace {

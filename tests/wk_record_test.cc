@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "align/t_compare.h"
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 #include "common/key_data.h"
 #include "common/wk_char.h"
 #include "containers/int_node.h"

@@ -1,4 +1,4 @@
-#include "common/decimal.h"
+#include "base/decimal.h"
 
 #include <limits>
 

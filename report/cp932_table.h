@@ -1,7 +1,7 @@
-// The code page 932 tables of the Shift-JIS converter (common/cp932_text.h).
+// The code page 932 tables of the Shift-JIS converter (report/cp932_text.h).
 //
-// Generated once from Python's cp932 codec by common/make_cp932_table.py into
-// common/cp932_table.cc; only the converter reads them.
+// Generated once from Python's cp932 codec by report/make_cp932_table.py into
+// report/cp932_table.cc; only the converter reads them.
 #pragma once
 
 #include <cstddef>

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/input_bytes.h"
+#include "base/input_bytes.h"
 
 class File_Basis {
  public:

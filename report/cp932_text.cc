@@ -1,9 +1,9 @@
-#include "common/cp932_text.h"
+#include "report/cp932_text.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "common/cp932_table.h"
+#include "report/cp932_table.h"
 
 namespace {
 

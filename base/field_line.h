@@ -8,7 +8,7 @@
 // separator 3 (both put separator 1 between the items).
 #pragma once
 
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 
 // An item written without the minimum width: an empty one writes nothing.
 struct Bare_text {

@@ -1,4 +1,4 @@
-#include "common/text_code.h"
+#include "base/text_code.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "common/file_basis.h"
+#include "base/file_basis.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <iostream>
 #include <new>
 
-#include "common/diagnostics.h"
-#include "common/text_helpers.h"
+#include "base/diagnostics.h"
+#include "base/text_helpers.h"
 #include "platform/host_file_name.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "common/input_bytes.h"
+#include "base/input_bytes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "common/diagnostics.h"
+#include "base/diagnostics.h"
 
 namespace {
 
