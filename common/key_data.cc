@@ -8,6 +8,7 @@
 #include "base/field_line.h"
 #include "base/file_basis.h"
 #include "common/record_words.h"
+#include "common/result_format.h"
 #include "common/warning.h"
 #include "common/warning_group.h"
 
@@ -234,7 +235,7 @@ void Key_Data::Print1(int mode, File_Basis& file) {
                                    << " lk_1_function : " << mode)
         .Pause_exit();
   }
-  (Field_line(file) << "         --- Key指定              ").End();
+  (Field_line(file) << result_format::kKey_title).End();
   (Field_line(file) << "             kind_sep_pos       : "
                     << (kind_sep_pos.empty() ? kNot_given_text : kind_sep_pos))
       .End();

@@ -16,6 +16,7 @@
 #include "base/file_basis.h"
 #include "base/text_helpers.h"
 #include "common/debug_trace.h"
+#include "common/result_format.h"
 #include "common/warning.h"
 #include "compare/block_progress.h"
 #include "compare/compare_sub.h"
@@ -355,7 +356,7 @@ int Write_body(Compare_Sub& s, File_Basis& body, int32_t* table, bool known_equa
   s.time_end = Now_seconds();
   s.cnt_match_all =
       known_equal ? s.cnt_file_old : s.p_Wk_Record_tbl_compare_old_x->Get_cnt_element();
-  s.result_text = " 全部一致 ";
+  s.result_text = result_format::kVerdict_all_match;
   s.Put_Result(2, body, s.p_Wk_Record_tbl_compare_old_x, s.p_Wk_Record_tbl_compare_new_y, table,
                nullptr, nullptr);
   return first_code;
@@ -399,7 +400,7 @@ int Compare_range(Compare_Sub& s, const std::string& base, int number, int k,
   s.cnt_match_key = 0;
   s.cnt_unmatch_old = 0;
   s.cnt_unmatch_new = 0;
-  s.result_text = "不一致";
+  s.result_text = result_format::kVerdict_differ;
   s.p_Wk_Record_tbl_compare_old_x = s.p_Wk_Record_tbl_old_x;
   s.p_Wk_Record_tbl_compare_new_y = s.p_Wk_Record_tbl_new_y;
   const Range_work work(s, range);

@@ -14,12 +14,13 @@
 #include "base/diagnostics.h"
 #include "base/field_line.h"
 #include "base/file_basis.h"
+#include "common/result_format.h"
 #include "compare/compare_sub.h"
 #include "platform/clock.h"
 
 namespace {
 
-const char kStars[] = "*****";
+namespace rf = result_format;
 
 const char* Kind_name(int32_t kind) {
   switch (kind) {
@@ -61,32 +62,23 @@ void Sort_ranges(T_List_Save<Int_Pair>& list) {
 void Put_column_heads(File_Basis& file, bool hex) {
   (Field_line(file) << "").End();
   Field_line heads(file);
-  heads << "識別"
-        << "新unmatch cnt "
-        << "旧unmatch cnt"
-        << "番号"
-        << "--- 新ﾌｧｨﾙ data   -----"
-        << "番号"
-        << "--- 旧ﾌｧｲﾙ data   -----"
-        << "新ﾌｧｨﾙ ﾏｯﾁ部分"
-        << "旧ﾌｧｲﾙ ﾏｯﾁ部分";
+  for (const std::string_view head : rf::kHeads_front) heads << head;
   if (hex) {
-    heads << " --- 新ﾌｧｨﾙ data upper hex  "
-          << " --- 新ﾌｧｨﾙ data lower hex  "
-          << " --- 旧ﾌｧｨﾙ data upper hex  "
-          << " --- 旧ﾌｧｨﾙ data lower hex  "
-          << " --- 新ﾌｧｨﾙ hex ﾏｯﾁ部分"
-          << " --- 旧ﾌｧｨﾙ hex ﾏｯﾁ部分";
+    for (const std::string_view head : rf::kHeads_hex) heads << head;
   } else {
-    for (int k = 0; k < 6; ++k) heads << Bare_text{""};
+    for (std::size_t k = 0; k < rf::kHeads_hex.size(); ++k) heads << Bare_text{""};
   }
-  heads << "新ﾌｧｨﾙ ｱﾝﾏｯﾁ部分"
-        << "旧ﾌｧｲﾙ ｱﾝﾏｯﾁ部分"
-        << "";
+  for (const std::string_view head : rf::kHeads_back) heads << head;
+  heads << "";
   heads.End();
-  (Field_line(file)
-   << "<< 識別 0 : unmatch , 10 : match ,11 : key match , 12 : simple macth 20 : unmatch>>")
-      .End();
+  (Field_line(file) << rf::kLegend).End();
+}
+
+// One item of two texts.
+std::string Joined(std::string_view first, std::string_view second) {
+  std::string text(first);
+  text += second;
+  return text;
 }
 
 // The two range lines: the current range, or every range of the block (none
@@ -94,22 +86,22 @@ void Put_column_heads(File_Basis& file, bool hex) {
 void Put_range_lines(File_Basis& file, Range_Old_New_Compare* range,
                      T_List_Save<Range_Old_New_Compare>& ranges) {
   if (range != nullptr) {
-    (Field_line(file) << "         --- 範囲指定　: 新　位置　" << range->Get_pos_new(1)
-                      << " 　長さ " << range->Get_len_new(999, 0) << "")
+    (Field_line(file) << Joined(rf::kNew_range, rf::kNew_range_one) << range->Get_pos_new(1)
+                      << rf::kRange_length << range->Get_len_new(999, 0) << "")
         .End();
-    (Field_line(file) << "                       : 旧　位置　" << range->Get_pos_old(1)
-                      << " 　長さ " << range->Get_len_old(999, 0) << "")
+    (Field_line(file) << Joined(rf::kOld_range, rf::kOld_range_one) << range->Get_pos_old(1)
+                      << rf::kRange_length << range->Get_len_old(999, 0) << "")
         .End();
     return;
   }
   Field_line line_new(file);
-  line_new << "         --- 範囲指定　: 新　位置-長さ　";
+  line_new << Joined(rf::kNew_range, rf::kNew_range_all);
   for (auto* r = ranges.Get_first(); r != nullptr; r = ranges.Get_next()) {
     line_new << " (" << r->Get_pos_new(1) << "-" << r->Get_len_new(999, 0) << ")";
   }
   (line_new << "").End();
   Field_line line_old(file);
-  line_old << "                       : 旧　位置-長さ　";
+  line_old << Joined(rf::kOld_range, rf::kOld_range_all);
   for (auto* r = ranges.Get_first(); r != nullptr; r = ranges.Get_next()) {
     line_old << " (" << r->Get_pos_old(1) << "-" << r->Get_len_old(999, 0) << ")";
   }
@@ -132,7 +124,7 @@ void Compare_Sub::Print1(int function, File_Basis& file, int number, const void*
   }
   if (function == 1) {
     Put_Header(1, file, number, nullptr, 0, 0);
-    file.Get_stream() << std::string(90, '=');
+    file.Get_stream() << std::string(rf::kRule_width, '=');
     file.Put_Separate(2, 1);
     file.Put_empty_item();
     file.Put_Separate(3, 1);
@@ -150,95 +142,80 @@ void Compare_Sub::Put_Header(int function, File_Basis& file, int number,
 
   std::string verdict = result_text;
   if (sw_error == 1 || key_data.sw_error == 1) {
-    verdict = " パラメータ　エラー ";
+    verdict = rf::kVerdict_parameter_error;
   } else if (list_form) {
-    verdict = kStars;
+    verdict = rf::kStars;
   }
-  (Field_line(file) << "==========================   回目 " << number << verdict).End();
+  (Field_line(file) << rf::kTitle << number << verdict).End();
   (Field_line(file) << " ").End();
   (Field_line(file) << Local_date_time_text(" %c ")).End();
 
   Field_line line_new(file);
-  line_new << " --- 新ﾌｧｨﾙ名           : " << name_file_new << " ﾚｺｰﾄﾞ件数  : " << cnt_file_new;
+  line_new << rf::kNew_file << name_file_new << rf::kRecord_count << cnt_file_new;
   if (count_new != 0 && !list_form) line_new << " (" << count_new << ")";
   line_new << " ";
   line_new.End();
   Field_line line_old(file);
-  line_old << " --- 旧ﾌｧｲﾙ名           : " << name_file_old << " ﾚｺｰﾄﾞ件数  : " << cnt_file_old;
+  line_old << rf::kOld_file << name_file_old << rf::kRecord_count << cnt_file_old;
   if (count_old != 0 && !list_form) line_old << " (" << count_old << ")";
   line_old << " ";
   line_old.End();
 
   if (sw_binary_file == 1) {
-    (Field_line(file) << " --- Binary Record Size : " << limit_size_record).End();
+    (Field_line(file) << rf::kBinary_size << limit_size_record).End();
   }
   if (list_form) {
-    (Field_line(file) << "    Key単位　ﾏｯﾁ件数　  : " << kStars
-                      << " ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 : " << kStars)
-        .End();
-    (Field_line(file) << "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   : " << kStars
-                      << " 旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  : " << kStars)
-        .End();
+    (Field_line(file) << rf::kKey_match << rf::kStars << rf::kRecord_match << rf::kStars).End();
+    (Field_line(file) << rf::kNew_unmatch << rf::kStars << rf::kOld_unmatch << rf::kStars).End();
   } else {
-    (Field_line(file) << "    Key単位　ﾏｯﾁ件数　  : " << cnt_match_key
-                      << " ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 : " << cnt_match_all)
+    (Field_line(file) << rf::kKey_match << cnt_match_key << rf::kRecord_match << cnt_match_all)
         .End();
-    (Field_line(file) << "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   : " << cnt_unmatch_new
-                      << " 旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  : " << cnt_unmatch_old)
+    (Field_line(file) << rf::kNew_unmatch << cnt_unmatch_new << rf::kOld_unmatch << cnt_unmatch_old)
         .End();
   }
 
   // The unmatched ranges exist only while a comparison runs; the summary list
   // never shows them.
   const auto unmatch_text = [&](T_List_Save<Int_Pair>* list) {
-    if (function == 1 || list == nullptr) return std::string(kStars);
+    if (function == 1 || list == nullptr) return std::string(rf::kStars);
     std::string text;
     Sort_ranges(*list);
     Put_Unmatch_List(*list, text);
     return text;
   };
-  (Field_line(file) << "    新ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ : "
-                    << unmatch_text(p_Int_Pair_list_unmatch_new_y))
-      .End();
-  (Field_line(file) << "    旧ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ : "
-                    << unmatch_text(p_Int_Pair_list_unmatch_old_x))
-      .End();
+  (Field_line(file) << rf::kNew_unmatch_list << unmatch_text(p_Int_Pair_list_unmatch_new_y)).End();
+  (Field_line(file) << rf::kOld_unmatch_list << unmatch_text(p_Int_Pair_list_unmatch_old_x)).End();
 
   if (Is_named_kind(sw_kind_compare_file)) {
-    (Field_line(file) << "    ｺﾝﾍﾟｱｰ 種類 ファイル: "
-                      << "sw_kind_compare_file"
+    (Field_line(file) << rf::kKind_file << "sw_kind_compare_file"
                       << " : " << Kind_name(sw_kind_compare_file))
         .End();
   }
   if (Is_named_kind(sw_kind_compare_record)) {
-    (Field_line(file) << "    ｺﾝﾍﾟｱｰ 種類　ﾚｺｰﾄﾞ　: "
-                      << "sw_kind_compare_record"
+    (Field_line(file) << rf::kKind_record << "sw_kind_compare_record"
                       << " : " << Kind_name(sw_kind_compare_record))
         .End();
   }
-  (Field_line(file) << "    表示不可文字置換　  : " << char_replace).End();
+  (Field_line(file) << rf::kReplacement << char_replace).End();
   if (sw_byte_multi == 1) {
-    (Field_line(file) << "    漢字１文字1でカウント  : "
-                      << "sw_byte_multi"
+    (Field_line(file) << rf::kMulti_byte_one << "sw_byte_multi"
                       << " : "
                       << "SW_YES")
         .End();
   } else if (sw_byte_multi == 2) {
-    (Field_line(file) << "    漢字１文字2でカウント  : "
-                      << "sw_byte_multi"
+    (Field_line(file) << rf::kMulti_byte_two << "sw_byte_multi"
                       << " : "
                       << "SW_NO")
         .End();
   }
   if (sw_hex_print == 1) {
-    (Field_line(file) << "    Hex Print              : "
-                      << "sw_hex_print"
+    (Field_line(file) << rf::kHex_print << "sw_hex_print"
                       << " : "
                       << "SW_YES")
         .End();
   }
   const long long seconds = static_cast<long long>(std::difftime(time_end, time_start));
-  (Field_line(file) << "    処理時間            : " << seconds).End();
+  (Field_line(file) << rf::kSeconds << seconds).End();
 
   Put_range_lines(file, range, list_range);
   key_data.Print1(1, file);

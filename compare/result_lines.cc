@@ -18,6 +18,7 @@
 #include "base/diagnostics.h"
 #include "base/file_basis.h"
 #include "common/debug_trace.h"
+#include "common/result_format.h"
 #include "compare/block_progress.h"
 #include "compare/compare_sub.h"
 #include "compare/pair_pool.h"
@@ -26,13 +27,6 @@
 #include "platform/thread_count.h"
 
 namespace {
-
-// Codes of the first column of a record line.
-constexpr const char* kLine_old_only = "20";        // an old record aligned with nothing
-constexpr const char* kLine_new_only = "0";         // a new record aligned with nothing
-constexpr const char* kLine_equal = "10";           // an aligned pair of equal records
-constexpr const char* kLine_differs_sed = "11";     // an unequal pair aligned by edit script
-constexpr const char* kLine_differs_simple = "12";  // an unequal pair aligned by position
 
 // True when every byte is in 0x20-0x7E (no early exit: the loop is vectorised).
 bool Is_all_printable(std::string_view text) {
@@ -264,29 +258,29 @@ class Body_lines {
     switch (line.kind) {
       case Kind::old_only:
         ++s_.cnt_unmatch_old;
-        writer_.Write(s_, kLine_old_only, old_.Get_element(line.i), nullptr, none, none,
-                      line.i + begin_old_, 0, 0, 0, file_, none, none, none, none);
+        writer_.Write(s_, Line_code_text(Line_code::old_only), old_.Get_element(line.i), nullptr,
+                      none, none, line.i + begin_old_, 0, 0, 0, file_, none, none, none, none);
         return;
       case Kind::new_only:
         ++s_.cnt_unmatch_new;
-        writer_.Write(s_, kLine_new_only, nullptr, new_.Get_element(line.j), none, none, 0,
-                      line.j + begin_new_, 0, 0, file_, none, none, none, none);
+        writer_.Write(s_, Line_code_text(Line_code::new_only), nullptr, new_.Get_element(line.j),
+                      none, none, 0, line.j + begin_new_, 0, 0, file_, none, none, none, none);
         return;
       case Kind::equal:
         ++s_.cnt_match_all;
-        writer_.Write(s_, kLine_equal, old_.Get_element(line.i), new_.Get_element(line.j), none,
-                      none, line.i + begin_old_, line.j + begin_new_, 0, 0, file_, none, none, none,
-                      none);
+        writer_.Write(s_, Line_code_text(Line_code::equal), old_.Get_element(line.i),
+                      new_.Get_element(line.j), none, none, line.i + begin_old_,
+                      line.j + begin_new_, 0, 0, file_, none, none, none, none);
         return;
       case Kind::differs: {
         Pair_comparison& c = *line.job;
         merger_.Submit(c.merge);
         ++s_.cnt_match_key;
         const bool positional = s_.sw_kind_compare_file == kSw_simple_compare;
-        writer_.Write(s_, positional ? kLine_differs_simple : kLine_differs_sed, c.o_, c.w_,
-                      c.match_old, c.match_new, line.i + begin_old_, line.j + begin_new_,
-                      c.unmatch_cnt_old, c.unmatch_cnt_new, file_, c.match_byte_old,
-                      c.match_byte_new, c.unmatch_old, c.unmatch_new);
+        writer_.Write(s_, Line_code_text(positional ? Line_code::positional : Line_code::key_match),
+                      c.o_, c.w_, c.match_old, c.match_new, line.i + begin_old_,
+                      line.j + begin_new_, c.unmatch_cnt_old, c.unmatch_cnt_new, file_,
+                      c.match_byte_old, c.match_byte_new, c.unmatch_old, c.unmatch_new);
         return;
       }
     }
@@ -342,13 +336,11 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
   file.Put_Separate(3, 1);
 
   if (function == 2) {
-    const char* middle = p_Wk_Record_tbl_old_x_virtual != nullptr
-                             ? " *    範囲指定内　全件MATCH                               * "
-                             : " *    全件　MATCH                                         * ";
-    for (const char* text : {"   ", " ********************************************************** ",
-                             " *                                                        * ", middle,
-                             " *                                                        * ",
-                             " ********************************************************** "}) {
+    namespace rf = result_format;
+    const std::string_view middle =
+        p_Wk_Record_tbl_old_x_virtual != nullptr ? rf::kBox_range_all_match : rf::kBox_all_match;
+    for (const std::string_view text :
+         {rf::kBox_open, rf::kBox_rule, rf::kBox_blank, middle, rf::kBox_blank, rf::kBox_rule}) {
       file.Get_stream() << text;
       file.Put_Separate(2, 1);
     }

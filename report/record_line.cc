@@ -12,20 +12,13 @@ bool Is_digits(std::string_view text) {
 }
 
 bool Read_code(std::string_view text, Line_code& code) {
-  if (text == "0") {
-    code = Line_code::new_only;
-  } else if (text == "10") {
-    code = Line_code::equal;
-  } else if (text == "11") {
-    code = Line_code::key_match;
-  } else if (text == "12") {
-    code = Line_code::positional;
-  } else if (text == "20") {
-    code = Line_code::old_only;
-  } else {
-    return false;
+  for (const Line_code known : kLine_codes) {
+    if (text == Line_code_text(known)) {
+      code = known;
+      return true;
+    }
   }
-  return true;
+  return false;
 }
 
 // Reads decimal digits at `position` into `value`; false when there are none
@@ -44,7 +37,7 @@ bool Read_number(std::string_view text, std::size_t& position, std::size_t& valu
 }  // namespace
 
 bool Parse_record_line(std::string_view line, Record_line& out) {
-  constexpr std::size_t kColumns = 17;
+  constexpr std::size_t kColumns = result_format::kColumns;
   if (line.size() < kColumns + 1 || line.back() != ' ' || line[line.size() - 2] != '\t') {
     return false;
   }

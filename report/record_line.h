@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-// The line codes of the first column.
-enum class Line_code { new_only = 0, equal = 10, key_match = 11, positional = 12, old_only = 20 };
+#include "common/result_format.h"
 
 // A byte range of a record: 0-based position and length.
 struct Byte_range {

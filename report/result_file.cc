@@ -1,14 +1,12 @@
 #include "report/result_file.h"
 
+#include "common/result_format.h"
 #include "report/file_text.h"
 #include "report/sjis_trim.h"
 
 namespace {
 
-constexpr std::string_view kLegend = "<< 識別 ";
-constexpr std::string_view kHex_head = " --- 新ﾌｧｨﾙ data upper hex  ";
-constexpr std::string_view kBox_start = "   ";
-constexpr std::size_t kBox_lines = 6;  // "   " and the five lines of the box
+namespace rf = result_format;
 
 int Code_of(std::string_view line) {
   Record_line record;
@@ -23,9 +21,9 @@ bool Parse_result_file(Result_file& file, std::string& error) {
   std::size_t k = 0;
   if (!Parse_result_header(all, 0, false, file.header, k, error)) return false;
   // k is the empty line before the column heads, which the header reader saw.
-  file.hex_columns = all[k + 1].find(kHex_head) != std::string_view::npos;
+  file.hex_columns = all[k + 1].find(rf::kHeads_hex[0]) != std::string_view::npos;
   k += 2;
-  if (k >= all.size() || !all[k].starts_with(kLegend)) {
+  if (k >= all.size() || !all[k].starts_with(rf::kLegend)) {
     error = "line " + std::to_string(k + 1) + ": the legend of the line codes is missing";
     return false;
   }
@@ -39,9 +37,9 @@ bool Parse_result_file(Result_file& file, std::string& error) {
     return false;
   }
   ++k;
-  if (k < all.size() && all[k] == kBox_start && all.size() - k == kBox_lines) {
+  if (k < all.size() && all[k] == rf::kBox_open && all.size() - k == rf::kBox_lines) {
     file.body = Body_kind::all_match;
-    std::string_view middle = Trim_blanks(all[k + 3]);
+    std::string_view middle = Trim_blanks(all[k + rf::kBox_middle]);
     if (middle.size() >= 2) middle = Trim_blanks(middle.substr(1, middle.size() - 2));
     file.box_text = middle;
     return true;

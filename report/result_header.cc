@@ -1,40 +1,28 @@
 #include "report/result_header.h"
 
+#include "common/result_format.h"
 #include "report/sjis_trim.h"
 
 namespace {
 
-// The labels of the header lines, as the comparison writes them.
-constexpr std::string_view kFirst = "==========================   回目 ";
-constexpr std::string_view kNew = " --- 新ﾌｧｨﾙ名           : ";
-constexpr std::string_view kOld = " --- 旧ﾌｧｲﾙ名           : ";
-constexpr std::string_view kCount = " ﾚｺｰﾄﾞ件数  : ";
-constexpr std::string_view kBinary = " --- Binary Record Size : ";
-constexpr std::string_view kKey_match = "    Key単位　ﾏｯﾁ件数　  : ";
-constexpr std::string_view kRecord_match = " ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 : ";
-constexpr std::string_view kNew_unmatch = "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   : ";
-constexpr std::string_view kOld_unmatch = " 旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  : ";
-constexpr std::string_view kNew_list = "    新ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ : ";
-constexpr std::string_view kOld_list = "    旧ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ : ";
-constexpr std::string_view kSeconds = "    処理時間            : ";
-constexpr std::string_view kNew_range = "         --- 範囲指定　: ";
-constexpr std::string_view kOld_range = "                       : ";
-constexpr std::string_view kKey = "         --- Key指定";
-constexpr std::string_view kColumn_heads = "識別\t";
+namespace rf = result_format;
+
+// A result file's header is followed by an empty line and the column heads.
+const std::string kColumn_heads = std::string(rf::kHeads_front[0]) + '\t';
 
 bool Is_rule(std::string_view line) {
-  return line.size() == 90 && line.find_first_not_of('=') == std::string_view::npos;
+  return line.size() == rf::kRule_width && line.find_first_not_of('=') == std::string_view::npos;
 }
 
 bool Read_verdict(std::string_view text, Verdict& verdict) {
   const std::string_view word = Trim_blanks(text);
-  if (word == "全部一致") {
+  if (word == Trim_blanks(rf::kVerdict_all_match)) {
     verdict = Verdict::all_match;
-  } else if (word == "不一致") {
+  } else if (word == Trim_blanks(rf::kVerdict_differ)) {
     verdict = Verdict::differ;
-  } else if (word == "パラメータ　エラー") {
+  } else if (word == Trim_blanks(rf::kVerdict_parameter_error)) {
     verdict = Verdict::parameter_error;
-  } else if (word == "*****") {
+  } else if (word == rf::kStars) {
     verdict = Verdict::ranges;
   } else {
     return false;
@@ -60,7 +48,7 @@ bool Read_first_line(std::string_view rest, Result_header& out) {
 // Lines 4 and 5: the file name, the record count and the window count.
 bool Read_file_line(std::string_view rest, std::string& name, std::string& count,
                     std::string& window) {
-  const std::string marker = " " + std::string(kCount) + " ";
+  const std::string marker = " " + std::string(rf::kRecord_count) + " ";
   const std::size_t at = rest.rfind(marker);
   if (at == std::string_view::npos) return false;
   name = Trim_blanks(rest.substr(0, at));
@@ -106,8 +94,8 @@ bool Parse_result_header(const std::vector<std::string_view>& lines, std::size_t
                          bool summary_entry, Result_header& out, std::size_t& next,
                          std::string& error) {
   out = Result_header{};
-  if (first >= lines.size() || !lines[first].starts_with(kFirst) ||
-      !Read_first_line(lines[first].substr(kFirst.size()), out)) {
+  if (first >= lines.size() || !lines[first].starts_with(rf::kTitle) ||
+      !Read_first_line(lines[first].substr(rf::kTitle.size()), out)) {
     return Fail(error, first, "not the first line of a result header");
   }
   if (first + 2 >= lines.size()) return Fail(error, first, "the header ends early");
@@ -124,40 +112,42 @@ bool Parse_result_header(const std::vector<std::string_view>& lines, std::size_t
       next = summary_entry ? k + 1 : k;
       return true;
     }
-    if (in_key || line.starts_with(kKey)) {
+    if (in_key || line.starts_with(rf::kKey_title)) {
       in_key = true;
       out.key_lines.emplace_back(line);
-    } else if (line.starts_with(kNew)) {
-      if (!Read_file_line(line.substr(kNew.size()), out.new_name, out.new_count, out.new_window)) {
+    } else if (line.starts_with(rf::kNew_file)) {
+      if (!Read_file_line(line.substr(rf::kNew_file.size()), out.new_name, out.new_count,
+                          out.new_window)) {
         return Fail(error, k, "a file line without a record count");
       }
       file_lines = true;
-    } else if (line.starts_with(kOld)) {
-      if (!Read_file_line(line.substr(kOld.size()), out.old_name, out.old_count, out.old_window)) {
+    } else if (line.starts_with(rf::kOld_file)) {
+      if (!Read_file_line(line.substr(rf::kOld_file.size()), out.old_name, out.old_count,
+                          out.old_window)) {
         return Fail(error, k, "a file line without a record count");
       }
-    } else if (line.starts_with(kBinary)) {
-      out.binary_size = Trim_blanks(line.substr(kBinary.size()));
-    } else if (line.starts_with(kKey_match)) {
-      if (!Read_two_values(line.substr(kKey_match.size()), kRecord_match, out.key_match_count,
-                           out.record_match_count)) {
+    } else if (line.starts_with(rf::kBinary_size)) {
+      out.binary_size = Trim_blanks(line.substr(rf::kBinary_size.size()));
+    } else if (line.starts_with(rf::kKey_match)) {
+      if (!Read_two_values(line.substr(rf::kKey_match.size()), rf::kRecord_match,
+                           out.key_match_count, out.record_match_count)) {
         return Fail(error, k, "a count line without its second count");
       }
-    } else if (line.starts_with(kNew_unmatch)) {
-      if (!Read_two_values(line.substr(kNew_unmatch.size()), kOld_unmatch, out.new_unmatch_count,
-                           out.old_unmatch_count)) {
+    } else if (line.starts_with(rf::kNew_unmatch)) {
+      if (!Read_two_values(line.substr(rf::kNew_unmatch.size()), rf::kOld_unmatch,
+                           out.new_unmatch_count, out.old_unmatch_count)) {
         return Fail(error, k, "a count line without its second count");
       }
-    } else if (line.starts_with(kNew_list)) {
-      out.new_unmatch_list = Trim_blanks(line.substr(kNew_list.size()));
-    } else if (line.starts_with(kOld_list)) {
-      out.old_unmatch_list = Trim_blanks(line.substr(kOld_list.size()));
-    } else if (line.starts_with(kSeconds)) {
-      out.seconds = Trim_blanks(line.substr(kSeconds.size()));
-    } else if (line.starts_with(kNew_range)) {
-      out.new_range = Trim_blanks(line.substr(kNew_range.size()));
-    } else if (line.starts_with(kOld_range)) {
-      out.old_range = Trim_blanks(line.substr(kOld_range.size()));
+    } else if (line.starts_with(rf::kNew_unmatch_list)) {
+      out.new_unmatch_list = Trim_blanks(line.substr(rf::kNew_unmatch_list.size()));
+    } else if (line.starts_with(rf::kOld_unmatch_list)) {
+      out.old_unmatch_list = Trim_blanks(line.substr(rf::kOld_unmatch_list.size()));
+    } else if (line.starts_with(rf::kSeconds)) {
+      out.seconds = Trim_blanks(line.substr(rf::kSeconds.size()));
+    } else if (line.starts_with(rf::kNew_range)) {
+      out.new_range = Trim_blanks(line.substr(rf::kNew_range.size()));
+    } else if (line.starts_with(rf::kOld_range)) {
+      out.old_range = Trim_blanks(line.substr(rf::kOld_range.size()));
     } else {
       out.options.push_back(Read_option(line));
     }

@@ -1,46 +1,45 @@
 // Result, summary and pass files written by hand, for the tests of the report
-// program. The texts are narrow literals, so they are Shift-JIS like the files
-// the comparison writes.
+// program, in the layout of common/result_format.h. The texts are narrow
+// literals, so they are Shift-JIS like the files the comparison writes.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "common/result_format.h"
 
 namespace report_files {
 
 // The header of comparison `number` with the verdict text as written (" 全部一致 ",
 // "不一致", " パラメータ　エラー ", "*****"), as a result file holds it.
 inline std::string Header(int number, const std::string& verdict) {
-  return "==========================   回目  " + std::to_string(number) + " " + verdict +
-         "\n"
-         " \n"
-         " Thu Dec 24 20:32:23 2026 \n"
-         " --- 新ﾌｧｨﾙ名           :  new.txt  ﾚｺｰﾄﾞ件数  :  6  ( 3 )  \n"
-         " --- 旧ﾌｧｲﾙ名           :  old.txt  ﾚｺｰﾄﾞ件数  :  5  \n"
-         "    Key単位　ﾏｯﾁ件数　  :  1  ﾚｺｰﾄﾞ単位　ﾏｯﾁ件数 :  2\n"
-         "    新ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数   :  1  旧ﾌｧｲﾙ　ｱﾝﾏｯﾁ件数  :  0\n"
-         "    新ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ :  {2-1} 1件 / \n"
-         "    旧ﾌｧｲﾙ ｱﾝﾏｯﾁ 位置 長さ :  {2-1} 1件 / {5-2} 3件 / \n"
-         "    ｺﾝﾍﾟｱｰ 種類 ファイル:  sw_kind_compare_file  :  SW_SED_COMPARE\n"
-         "    表示不可文字置換　  :  .\n"
-         "    処理時間            :  7\n"
-         "         --- 範囲指定　: 新　位置　 2  　長さ  3  \n"
-         "                       : 旧　位置　 2  　長さ  3  \n"
-         "         --- Key指定              \n"
+  namespace rf = result_format;
+  const auto text = [](std::string_view label) { return std::string(label); };
+  return text(rf::kTitle) + " " + std::to_string(number) + " " + verdict + "\n" + " \n" +
+         " Thu Dec 24 20:32:23 2026 \n" + text(rf::kNew_file) + " new.txt " +
+         text(rf::kRecord_count) + " 6  ( 3 )  \n" + text(rf::kOld_file) + " old.txt " +
+         text(rf::kRecord_count) + " 5  \n" + text(rf::kKey_match) + " 1 " +
+         text(rf::kRecord_match) + " 2\n" + text(rf::kNew_unmatch) + " 1 " +
+         text(rf::kOld_unmatch) + " 0\n" + text(rf::kNew_unmatch_list) + " {2-1} 1件 / \n" +
+         text(rf::kOld_unmatch_list) + " {2-1} 1件 / {5-2} 3件 / \n" + text(rf::kKind_file) +
+         " sw_kind_compare_file  :  SW_SED_COMPARE\n" + text(rf::kReplacement) + " .\n" +
+         text(rf::kSeconds) + " 7\n" + text(rf::kNew_range) + text(rf::kNew_range_one) + " 2 " +
+         text(rf::kRange_length) + " 3  \n" + text(rf::kOld_range) + text(rf::kOld_range_one) +
+         " 2 " + text(rf::kRange_length) + " 3  \n" + text(rf::kKey_title) + "\n" +
          "             kind_sep_pos       :  未指定\n";
 }
 
 // The column heads and the legend that follow the header.
 inline std::string Heads(bool hex) {
-  return std::string(
-             " \n識別\t新unmatch cnt \t旧unmatch cnt\t番号\t--- 新ﾌｧｨﾙ data   -----\t番号\t"
-             "--- 旧ﾌｧｲﾙ data   -----\t新ﾌｧｨﾙ ﾏｯﾁ部分\t旧ﾌｧｲﾙ ﾏｯﾁ部分\t") +
-         (hex ? " --- 新ﾌｧｨﾙ data upper hex  \t --- 新ﾌｧｨﾙ data lower hex  \t --- 旧ﾌｧｨﾙ data "
-                "upper hex  \t --- 旧ﾌｧｨﾙ data lower hex  \t --- 新ﾌｧｨﾙ hex ﾏｯﾁ部分\t --- "
-                "旧ﾌｧｨﾙ hex ﾏｯﾁ部分\t"
-              : "\t\t\t\t\t\t") +
-         "新ﾌｧｨﾙ ｱﾝﾏｯﾁ部分\t旧ﾌｧｲﾙ ｱﾝﾏｯﾁ部分\t \n"
-         "<< 識別 0 : unmatch , 10 : match ,11 : key match , 12 : simple macth 20 : unmatch>>\n";
+  namespace rf = result_format;
+  std::string text = " \n";
+  for (const std::string_view head : rf::kHeads_front) (text += head) += '\t';
+  for (const std::string_view head : rf::kHeads_hex) (text += hex ? head : "") += '\t';
+  for (const std::string_view head : rf::kHeads_back) (text += head) += '\t';
+  text += " \n";
+  (text += rf::kLegend) += '\n';
+  return text;
 }
 
 // A whole result file with these record lines (each without its line feed).
