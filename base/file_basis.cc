@@ -9,6 +9,7 @@
 #include "base/diagnostics.h"
 #include "base/text_helpers.h"
 #include "platform/host_file_name.h"
+#include "platform/text_file_append.h"
 
 namespace {
 
@@ -58,6 +59,40 @@ std::filesystem::path Host_name_for_output(const std::string& name, int mode) {
   return Host_name_to_write(name);
 }
 
+// Opens `stream` on the file that `name` means when it is read, its bytes as
+// they stand, and sets `host_name` to that file's host name; false when it
+// cannot be read as a file. A name holding a NUL byte is refused: the system
+// would open the name cut there. POSIX lets a directory be opened for reading,
+// where every read then fails; it cannot be read as a file, so it is refused
+// like an unopenable one.
+bool Open_for_reading(const std::string& name, std::ifstream& stream,
+                      std::filesystem::path& host_name) {
+  if (!Can_name_file(name)) return false;
+  host_name = Host_name_to_read(name);
+  stream.open(host_name, std::ios::in | std::ios::binary);
+  std::error_code error;
+  const bool failed = stream.fail() || std::filesystem::is_directory(host_name, error);
+  if (failed && stream.is_open()) stream.close();
+  return !failed;
+}
+
+// The size of a file, when the system can tell it.
+bool Size_of(const std::filesystem::path& host_name, std::size_t& size) {
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(host_name, error);
+  size = error ? 0 : static_cast<std::size_t>(bytes);
+  return !error;
+}
+
+// Removes the file `host_name` names, if it is a file; what cannot be removed
+// is left to the open that follows.
+void Remove_if_file(const std::filesystem::path& host_name) {
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(host_name, ignored))) {
+    std::filesystem::remove(host_name, ignored);
+  }
+}
+
 }  // namespace
 
 File_Basis::File_Basis() = default;
@@ -65,6 +100,15 @@ File_Basis::File_Basis() = default;
 File_Basis::~File_Basis() { Close(); }
 
 void File_Basis::Open(int mode, const std::string& name, const char* unit, int line, int size) {
+  Open_file(mode, name, unit, line, size, false);
+}
+
+void File_Basis::Open_new(int mode, const std::string& name, const char* unit, int line) {
+  Open_file(mode, name, unit, line, 0, mode == kOut_text || mode == kOut_binary);
+}
+
+void File_Basis::Open_file(int mode, const std::string& name, const char* unit, int line, int size,
+                           bool fresh) {
   // A failed open ends the process, but static objects (the warning log) still
   // write at its end: their writes must go where they went before this call,
   // not into a stream that never opened.
@@ -80,25 +124,21 @@ void File_Basis::Open(int mode, const std::string& name, const char* unit, int l
   }
 
   bool failed;
-  if (!Can_name_file(name)) {
-    failed = true;  // the system would open the name cut at its NUL byte
-  } else if (mode == kIn_text || mode == kIn_binary) {
+  if (mode == kIn_text || mode == kIn_binary) {
     if (!buffer) buffer = New_buffer(kInput_buffer_size);
     // Line ends are found by the scanner on every platform, so the bytes are
     // read as they stand whatever the mode.
-    const std::filesystem::path host_name = Host_name_to_read(name);
-    input.open(host_name, std::ios::in | std::ios::binary);
-    // POSIX lets a directory be opened for reading, where every read then fails;
-    // it cannot be read as a file, so it is refused like an unopenable one.
-    std::error_code error;
-    failed = input.fail() || std::filesystem::is_directory(host_name, error);
-    if (failed && input.is_open()) input.close();
+    failed = !Open_for_reading(name, input, host_name);
+  } else if (!Can_name_file(name)) {
+    failed = true;  // the system would open the name cut at its NUL byte
   } else {
     if (!output_buffer) {
       output_buffer = New_buffer(kOutput_buffer_size);
       output.rdbuf()->pubsetbuf(output_buffer.get(), kOutput_buffer_size);
     }
-    output.open(Host_name_for_output(name, mode), Output_flags(mode));
+    host_name = Host_name_for_output(name, mode);
+    if (fresh) Remove_if_file(host_name);
+    output.open(host_name, Output_flags(mode));
     failed = output.fail();
   }
   if (failed) {
@@ -310,10 +350,9 @@ int File_Basis::Read_binary_record(std::string_view& text) {
 
 int64_t File_Basis::Read_whole_input(Input_bytes& bytes, const Input_bytes* same_as) {
   if (!Is_open_for_input_mode() || sw_open_in != 1) Not_input_failure(__LINE__);
-  std::error_code error;
-  const auto size = std::filesystem::file_size(Host_name_to_read(name_file), error);
-  const int64_t ends =
-      Read_input_bytes(*input.rdbuf(), error ? 0 : static_cast<std::size_t>(size), same_as, bytes);
+  std::size_t size = 0;
+  Size_of(host_name, size);
+  const int64_t ends = Read_input_bytes(*input.rdbuf(), size, same_as, bytes);
   Start_reading(&bytes);
   return ends;
 }
@@ -423,10 +462,54 @@ void File_Basis::Close() {
 
 void File_Basis::Trace_known_read(int mode, const std::string& name, const char* unit, int line,
                                   int size, int32_t records) {
-  // An open on no bytes traces the open and reads nothing.
   Open_on_bytes(mode, name, unit, line, size, Input_bytes());
   cnt_in += records;
   Close();
+}
+
+void File_Basis::Trace_input_open(int mode, const std::string& name, const char* unit, int line) {
+  // An open on no bytes traces the open and reads nothing.
+  Open_on_bytes(mode, name, unit, line, 0, Input_bytes());
+}
+
+bool File_Basis::Append_text_of(const File_Basis& from) {
+  output.flush();
+  return Append_text_file(from.host_name, host_name);
+}
+
+bool File_Basis::Read_file_quietly(const std::string& name, const Input_bytes* same_as,
+                                   Input_bytes& bytes) {
+  bytes = Input_bytes();
+  std::ifstream file;
+  std::filesystem::path host_name;
+  if (!Open_for_reading(name, file, host_name)) return false;
+  std::size_t size = 0;
+  Size_of(host_name, size);
+  Read_input_bytes(*file.rdbuf(), size, same_as, bytes);
+  return true;
+}
+
+bool File_Basis::Compare_files_quietly(const std::string& first, const std::string& second,
+                                       Side_by_side& seen) {
+  std::ifstream first_file;
+  std::ifstream second_file;
+  std::filesystem::path first_host;
+  std::filesystem::path second_host;
+  std::size_t first_size = 0;
+  std::size_t second_size = 0;
+  if (!Open_for_reading(first, first_file, first_host) ||
+      !Open_for_reading(second, second_file, second_host) || !Size_of(first_host, first_size) ||
+      !Size_of(second_host, second_size) || first_size != second_size) {
+    return false;
+  }
+  seen = Compare_inputs(*first_file.rdbuf(), *second_file.rdbuf(), kLine_length_limit);
+  return true;
+}
+
+bool File_Basis::Can_read_file(const std::string& name) {
+  std::ifstream file;
+  std::filesystem::path host_name;
+  return Open_for_reading(name, file, host_name);
 }
 
 std::size_t File_Basis::Line_length_limit() { return kLine_length_limit; }

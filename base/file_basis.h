@@ -4,10 +4,16 @@
 // fixed-size binary records, counts what it reads and writes, writes the three
 // configurable separators, and traces every open and close on standard output.
 // A record file that is not open is in console mode: writes go to standard output.
+//
+// It is also the one route of the comparison to its files: the quiet whole-file
+// reads that come before the records are read, the fresh output files, and the
+// copy of one written file behind another all go through it, and a file's name
+// becomes the host's name of the file once, when it is opened.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -39,6 +45,12 @@ class File_Basis {
   // Opens `name` in `mode`; the caller's unit and line appear only in traces and
   // diagnostics. Failure to open is fatal (exit code 2, no pause).
   void Open(int mode, const std::string& name, const char* unit, int line, int size_record);
+  // Open for writing (mode 3 or 4) into a new file: a file of that name is
+  // removed first. Anything else of that name (a folder, a link) is left to
+  // the open, which writes through a link and refuses a folder. A large file
+  // emptied in place is written out by the file system when it is closed
+  // again, which can cost more than what is written.
+  void Open_new(int mode, const std::string& name, const char* unit, int line);
 
   // Opens the record file for input (mode 1 or 2) on the bytes of file `name`
   // read before (Read_whole_input), which it keeps while it is open: records,
@@ -51,6 +63,27 @@ class File_Basis {
   // the file is not opened.
   void Trace_known_read(int mode, const std::string& name, const char* unit, int line,
                         int size_record, int32_t records);
+  // Traces an open of file `name` in input mode 1 or 2 without opening it: the
+  // record file reads nothing, and its Close traces the close.
+  void Trace_input_open(int mode, const std::string& name, const char* unit, int line);
+
+  // Appends the text of the file that `from` wrote and closed behind what this
+  // open output holds (Append_text_file: each line end once, the platform's
+  // way); false when a file cannot be opened or a read or write fails.
+  bool Append_text_of(const File_Basis& from);
+
+  // Reads the whole of file `name` into `bytes`, without a trace
+  // (Read_input_bytes, compared with `same_as` when given); false, with `bytes`
+  // empty, when it cannot be read as a file.
+  static bool Read_file_quietly(const std::string& name, const Input_bytes* same_as,
+                                Input_bytes& bytes);
+  // Reads files `first` and `second` side by side, without a trace
+  // (Compare_inputs, looking for text lines of Line_length_limit); false,
+  // with nothing read, unless both can be read as files and have one size.
+  static bool Compare_files_quietly(const std::string& first, const std::string& second,
+                                    Side_by_side& seen);
+  // True when file `name` can be opened for reading as a file.
+  static bool Can_read_file(const std::string& name);
 
   // 2 = a record was returned in `text`; 1 = end of input (`text` empty).
   int Get_record(std::string& text);
@@ -110,6 +143,8 @@ class File_Basis {
   bool Is_open_for_input_mode() const;
   [[noreturn]] void Not_input_failure(int line) const;
   std::ostream& Sink();
+  void Open_file(int mode, const std::string& name, const char* unit, int line, int size_record,
+                 bool fresh);
 
   int32_t cnt_in = 0;
   int32_t cnt_out = 0;
@@ -129,6 +164,7 @@ class File_Basis {
   std::ifstream input;
   std::ofstream output;
   std::string name_file;
+  std::filesystem::path host_name;  // the host's name of the file opened last
   int32_t sw_eof = 2;
   int32_t sw_reread = 2;
   int32_t sw_direct = 1;

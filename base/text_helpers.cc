@@ -1,10 +1,6 @@
 #include "base/text_helpers.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
-#include "platform/host_file_name.h"
+#include "base/file_basis.h"
 #include "platform/lead_byte.h"
 
 int Get_word(const std::string& text, int& position, char separator, std::string& word) {
@@ -30,15 +26,7 @@ int Get_word(const std::string& text, int& position, char separator, std::string
 
 bool Can_name_file(const std::string& name) { return name.find('\0') == std::string::npos; }
 
-int Is_file_exist(const std::string& name) {
-  if (!Can_name_file(name)) return 2;
-  // A directory can be opened as a stream here, but it is no file to read.
-  const std::filesystem::path host_name = Host_name_to_read(name);
-  std::error_code error;
-  if (std::filesystem::is_directory(host_name, error)) return 2;
-  std::ifstream file(host_name);
-  return file.is_open() ? 1 : 2;
-}
+int Is_file_exist(const std::string& name) { return File_Basis::Can_read_file(name) ? 1 : 2; }
 
 int Is_digit_all(const std::string& text) {
   if (text.empty()) return 2;

@@ -6,15 +6,12 @@
 // aligner and the report get, writes the body to a temporary file and then the
 // result file as header followed by a copy of that body.
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
-#include <system_error>
 
 #include "base/diagnostics.h"
 #include "base/file_basis.h"
-#include "base/text_helpers.h"
 #include "common/debug_trace.h"
 #include "common/result_format.h"
 #include "common/warning.h"
@@ -22,8 +19,6 @@
 #include "compare/compare_sub.h"
 #include "compare/record_loader.h"
 #include "platform/clock.h"
-#include "platform/host_file_name.h"
-#include "platform/text_file_append.h"
 
 namespace {
 
@@ -39,8 +34,13 @@ constexpr int kAlign_tolerant = 101;
 const char* const kCompare_heading = " ========= Compare 回目 : ======  ";
 
 // Opens `file` for writing a result or body file: TAB, line feed, line feed.
-void Open_output(File_Basis& file, const std::string& name, int line) {
-  file.Open(File_Basis::kOut_text, name, kUnit_compare, line, 0);
+// A body goes to a new file (File_Basis::Open_new).
+void Open_output(File_Basis& file, const std::string& name, int line, bool fresh = false) {
+  if (fresh) {
+    file.Open_new(File_Basis::kOut_text, name, kUnit_compare, line);
+  } else {
+    file.Open(File_Basis::kOut_text, name, kUnit_compare, line, 0);
+  }
   file.Set_Separate(1, '\t');
   file.Set_Separate(2, '\n');
   file.Set_Separate(3, '\n');
@@ -126,19 +126,6 @@ std::unique_ptr<Unmatch_tally> New_unmatch_list() {
         .Pause_exit(kExit_fatal);
   }
   return list;
-}
-
-// A body goes to a new file: a large file emptied in place is written out by
-// the file system when it is closed again, which costs more than the body.
-// Only a file is removed; anything else of that name (a folder, a link) is
-// left to the open, which writes through a link and refuses a folder.
-void Remove_old_body(const std::string& name) {
-  if (!Can_name_file(name)) return;
-  std::error_code ignored;  // what cannot be removed is left to the open
-  const std::filesystem::path host_name = Host_name_to_write(name);
-  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(host_name, ignored))) {
-    std::filesystem::remove(host_name, ignored);
-  }
 }
 
 bool Any_compare_trace_active() {
@@ -362,19 +349,19 @@ int Write_body(Compare_Sub& s, File_Basis& body, int32_t* table, bool known_equa
   return first_code;
 }
 
-// The result file of a range: the header, then the body's lines. The body is
-// opened as a record file for its open and close traces; the system copies its
-// text behind the header once the header is on disk.
-void Write_result_file(Compare_Sub& s, const std::string& result_name, const std::string& body_name,
-                       int number, Range_Old_New_Compare* range) {
-  File_Basis body;
-  body.Open(File_Basis::kIn_text, body_name, kUnit_compare, __LINE__, 0);
+// The result file of a range: the header, then the text of the body, which
+// `body` wrote under `body_name` and closed. The body's read is traced as a
+// text input opened before the result file and closed after the copy; the
+// system copies its text behind the header once the header is on disk.
+void Write_result_file(Compare_Sub& s, const std::string& result_name, const File_Basis& body,
+                       const std::string& body_name, int number, Range_Old_New_Compare* range) {
+  File_Basis body_read;
+  body_read.Trace_input_open(File_Basis::kIn_text, body_name, kUnit_compare, __LINE__);
   File_Basis result;
   Open_output(result, result_name, __LINE__);
   s.Print1(3, result, number, nullptr, range, 0, 0);
-  result.Get_stream_raw().flush();
-  Append_text_file(Host_name_to_read(body_name), Host_name_to_write(result_name));
-  body.Close();
+  result.Append_text_of(body);
+  body_read.Close();
   result.Close();
   Append_to_pass(result_name);
 }
@@ -414,15 +401,11 @@ int Compare_range(Compare_Sub& s, const std::string& base, int number, int k,
   const std::string result_name =
       base + std::to_string(number) + (cnt_range > 1 ? "-" + std::to_string(k) : "") + ".dat";
   const std::string body_name = base + "tempfile.dat";
-  Remove_old_body(body_name);
-  int code;
-  {
-    File_Basis body;
-    Open_output(body, body_name, __LINE__);
-    code = Write_body(s, body, table, known_equal);
-    body.Close();
-  }
-  Write_result_file(s, result_name, body_name, number, range);
+  File_Basis body;
+  Open_output(body, body_name, __LINE__, true);
+  const int code = Write_body(s, body, table, known_equal);
+  body.Close();
+  Write_result_file(s, result_name, body, body_name, number, range);
   return code;
 }
 

@@ -2,36 +2,17 @@
 // found in the one pass that reads the file.
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "base/diagnostics.h"
 #include "base/file_basis.h"
 #include "base/input_bytes.h"
-#include "base/text_helpers.h"
 #include "compare/compare_sub.h"
-#include "platform/host_file_name.h"
 
 namespace {
 
 // The line of the count pass's open of a text file in the traces, whether the
 // file is read or its read only traced.
 constexpr int kCount_line = __LINE__;
-
-// Reads a binary file without a trace, as its size alone was once learnt. A
-// file that cannot be read stays unread here (it counts as empty), so that the
-// loader then reports it as the file it cannot open.
-void Read_binary_quietly(const std::string& name, const Input_bytes* same_as, Input_bytes& bytes) {
-  bytes = Input_bytes();
-  const std::filesystem::path host_name = Host_name_to_read(name);
-  std::error_code error;
-  if (std::filesystem::is_directory(host_name, error)) return;
-  std::ifstream file(host_name, std::ios::in | std::ios::binary);
-  if (!file) return;
-  const auto size = std::filesystem::file_size(host_name, error);
-  Read_input_bytes(*file.rdbuf(), error ? 0 : static_cast<std::size_t>(size), same_as, bytes);
-}
 
 }  // namespace
 
@@ -44,8 +25,11 @@ int Compare_Sub::Get_cnt_record(const std::string& name, Input_bytes& bytes,
                                 const Input_bytes* same_as) {
   if (sw_binary_file == 1) {
     // S bytes read in records of R bytes: S / R + 1 slots, one more than its
-    // records when S is a multiple of R.
-    Read_binary_quietly(name, same_as, bytes);
+    // records when S is a multiple of R. The file is read without a trace, as
+    // its size alone was once learnt; a file that cannot be read counts as
+    // empty here, so that the loader then reports it as the file it cannot
+    // open.
+    File_Basis::Read_file_quietly(name, same_as, bytes);
     const int64_t r = std::max(limit_size_record, 1);
     return static_cast<int>((static_cast<int64_t>(bytes.size) + r) / r);
   }
@@ -60,22 +44,10 @@ int Compare_Sub::Get_cnt_record(const std::string& name, Input_bytes& bytes,
 int Compare_Sub::Count_identical_records() {
   // Anything but two readable files of one size is left to the usual read,
   // which reports it as it does.
-  if (!Can_name_file(name_file_old) || !Can_name_file(name_file_new)) return -1;
-  const std::filesystem::path old_name = Host_name_to_read(name_file_old);
-  const std::filesystem::path new_name = Host_name_to_read(name_file_new);
-  std::error_code error;
-  if (std::filesystem::is_directory(old_name, error) ||
-      std::filesystem::is_directory(new_name, error)) {
+  Side_by_side seen;
+  if (!File_Basis::Compare_files_quietly(name_file_old, name_file_new, seen) || !seen.equal) {
     return -1;
   }
-  const auto size = std::filesystem::file_size(old_name, error);
-  if (error || std::filesystem::file_size(new_name, error) != size || error) return -1;
-  std::ifstream old_file(old_name, std::ios::in | std::ios::binary);
-  std::ifstream new_file(new_name, std::ios::in | std::ios::binary);
-  if (!old_file || !new_file) return -1;
-  const Side_by_side seen =
-      Compare_inputs(*old_file.rdbuf(), *new_file.rdbuf(), File_Basis::Line_length_limit());
-  if (!seen.equal) return -1;
   int64_t records;
   if (sw_binary_file == 1) {
     // An empty binary file yields no record; a partial last record counts.

@@ -286,6 +286,64 @@ TEST_F(File_Basis_test, AKnownReadTracesItsOpenAndItsCount) {
       Stderr_is("* <templateV02> #  lk_1_Enum_open error  ;  3 tester : 5\n"));
 }
 
+// The reads that come before the records: no trace; a missing file or a
+// folder cannot be read as a file; two files are read side by side only when
+// both can be read and have one size.
+TEST_F(File_Basis_test, QuietReadsTraceNothingAndReadOnlyFiles) {
+  const std::string a = Write("a.dat", "x\ny\n");
+  const std::string same = Write("same.dat", "x\ny\n");
+  const std::string other = Write("other.dat", "x\nz\n");
+  const std::string longer = Write("longer.dat", "x\ny\nz");
+  const std::string missing = Path("missing.dat");
+  ::testing::internal::CaptureStdout();
+  Input_bytes bytes;
+  EXPECT_TRUE(File_Basis::Read_file_quietly(a, nullptr, bytes));
+  EXPECT_EQ(std::string(bytes.data.get(), bytes.size), "x\ny\n");
+  EXPECT_EQ(bytes.line_ends, 2);
+  for (const std::string& name : {missing, dir}) {
+    EXPECT_FALSE(File_Basis::Read_file_quietly(name, nullptr, bytes)) << name;
+    EXPECT_EQ(bytes.size, 0u);
+    EXPECT_FALSE(File_Basis::Can_read_file(name)) << name;
+  }
+  EXPECT_TRUE(File_Basis::Can_read_file(a));
+  EXPECT_FALSE(File_Basis::Can_read_file(a + std::string(1, '\0') + "x"));
+  Side_by_side seen;
+  EXPECT_TRUE(File_Basis::Compare_files_quietly(a, same, seen));
+  EXPECT_TRUE(seen.equal);
+  EXPECT_EQ(seen.line_ends, 2);
+  EXPECT_TRUE(File_Basis::Compare_files_quietly(a, other, seen));
+  EXPECT_FALSE(seen.equal);
+  for (const std::string& name : {longer, missing, dir}) {
+    EXPECT_FALSE(File_Basis::Compare_files_quietly(a, name, seen)) << name;
+    EXPECT_FALSE(File_Basis::Compare_files_quietly(name, a, seen)) << name;
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+// A fresh output replaces a file by a new one (a second name of the old file
+// keeps its bytes); the text of a written file goes behind another's.
+TEST_F(File_Basis_test, FreshOutputAndTheCopyOfOneFileBehindAnother) {
+  const std::string kept = Write("kept.dat", "earlier");
+  const std::string body_name = Path("body.dat");
+  std::filesystem::create_hard_link(kept, body_name);
+  ::testing::internal::CaptureStdout();
+  File_Basis body;
+  body.Open_new(File_Basis::kOut_text, body_name, "tester", 1);
+  body.Get_stream() << "b1";
+  body.Put_Separate(2, 1);
+  body.Close();
+  File_Basis result;
+  result.Open(File_Basis::kOut_text, Path("result.dat"), "tester", 2, 0);
+  result.Get_stream() << "h";
+  result.Put_Separate(2, 1);
+  EXPECT_TRUE(result.Append_text_of(body));
+  result.Close();
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Read(kept), "earlier");
+  EXPECT_EQ(Read(body_name), "b1" + kText_line_end);
+  EXPECT_EQ(Read(Path("result.dat")), "h" + kText_line_end + "b1" + kText_line_end);
+}
+
 TEST_F(File_Basis_test, OpenFailuresAreFatalWithoutPause) {
   const std::string missing = Path("no/such.txt");
   struct Case {
