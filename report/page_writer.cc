@@ -8,6 +8,7 @@
 #include "report/cp932_text.h"
 #include "report/html_text.h"
 #include "report/page_style.h"
+#include "report/path_text.h"
 #include "report/sjis_trim.h"
 
 namespace {
@@ -555,7 +556,7 @@ void Write_page(const Run_report& run, const Page_options& options, std::string&
       "</style></head><body>\n<h1>Comparison report</h1>\n<p class=\"meta\">Folder <span "
       "class=\"src\">";
   std::error_code ignored;
-  Append_escaped(std::filesystem::absolute(run.folder, ignored).string(), out);
+  Append_escaped(Path_text(std::filesystem::absolute(run.folder, ignored)), out);
   out += "</span> &middot; summary <span class=\"src\">";
   Append_sjis(run.summary_name, out);
   out += "</span></p>\n";

@@ -11,9 +11,12 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host_file_name.h"
+#include "platform/program_arguments.h"
 #include "report/page_writer.h"
+#include "report/path_text.h"
 #include "report/run_report.h"
 
 namespace {
@@ -62,10 +65,10 @@ bool Read_count(std::string_view text, int& value) {
 }
 
 // Reads the arguments; returns -1 to go on, else the exit code.
-int Read_arguments(int argc, char** argv, Arguments& arguments) {
+int Read_arguments(const std::vector<Program_argument>& given, Arguments& arguments) {
   bool folder_given = false;
-  for (int k = 1; k < argc; ++k) {
-    const std::string_view argument = argv[k];
+  for (std::size_t k = 0; k < given.size(); ++k) {
+    const std::string_view argument = given[k].text;
     if (argument == "--help" || argument == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -75,10 +78,12 @@ int Read_arguments(int argc, char** argv, Arguments& arguments) {
       return 0;
     }
     if (argument == "-o" || argument == "--context") {
-      if (k + 1 >= argc) return Usage_error("option " + std::string(argument) + " needs a value");
-      const std::string_view value = argv[++k];
+      if (k + 1 >= given.size()) {
+        return Usage_error("option " + std::string(argument) + " needs a value");
+      }
+      const std::string_view value = given[++k].text;
       if (argument == "-o") {
-        arguments.output = std::filesystem::path(std::string(value));
+        arguments.output = given[k].path;
       } else if (!Read_count(value, arguments.page.context)) {
         return Usage_error("--context needs a number of records, not '" + std::string(value) + "'");
       }
@@ -89,7 +94,7 @@ int Read_arguments(int argc, char** argv, Arguments& arguments) {
     } else if (folder_given) {
       return Usage_error("more than one folder given");
     } else {
-      arguments.folder = std::filesystem::path(std::string(argument));
+      arguments.folder = given[k].path;
       folder_given = true;
     }
   }
@@ -114,12 +119,13 @@ bool Write_file(const std::filesystem::path& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   Arguments arguments;
-  const int early = Read_arguments(argc, argv, arguments);
+  const int early = Read_arguments(Read_program_arguments(argc, argv), arguments);
   if (early >= 0) return early;
 
   std::error_code error_code;
   if (!std::filesystem::is_directory(arguments.folder, error_code)) {
-    std::fprintf(stderr, "vergla-report: %s is not a folder\n", arguments.folder.string().c_str());
+    std::fprintf(stderr, "vergla-report: %s is not a folder\n",
+                 Path_text(arguments.folder).c_str());
     return 2;
   }
   Run_report run;
@@ -134,12 +140,12 @@ int main(int argc, char** argv) {
   const std::filesystem::path output =
       arguments.output.empty() ? Default_output(run) : arguments.output;
   if (!Write_file(output, page)) {
-    std::fprintf(stderr, "vergla-report: cannot write %s\n", output.string().c_str());
+    std::fprintf(stderr, "vergla-report: cannot write %s\n", Path_text(output).c_str());
     return 2;
   }
   for (const std::string& problem : run.problems) {
     std::fprintf(stderr, "vergla-report: %s\n", problem.c_str());
   }
-  std::printf("%s\n", output.string().c_str());
+  std::printf("%s\n", Path_text(output).c_str());
   return run.problems.empty() ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "report/cp932_text.h"
 #include "report/file_text.h"
 #include "report/pass_list.h"
+#include "report/path_text.h"
 #include "report/summary_file.h"
 
 namespace {
@@ -81,12 +82,12 @@ bool Load_run(const std::filesystem::path& folder, Run_report& run, std::string&
   run.folder = folder;
   std::string pass_text;
   if (!Read_whole_file(folder / "Pass.dat", pass_text, error)) {
-    error = "cannot read " + (folder / "Pass.dat").string() + ": " + error;
+    error = "cannot read " + Path_text(folder / "Pass.dat") + ": " + error;
     return false;
   }
   const std::vector<std::string> names = Parse_pass_list(pass_text);
   if (names.empty()) {
-    error = (folder / "Pass.dat").string() + " names no file";
+    error = Path_text(folder / "Pass.dat") + " names no file";
     return false;
   }
   run.summary_name = names.front();

@@ -135,6 +135,22 @@ inline std::string Describe_difference(const std::string& expected, const std::s
 #define EXPECT_OPENED(folder, expected) EXPECT_EQ((folder).Opened(), (expected))
 #endif
 
+// The program `name` in `folder` of the build tree this test runs from
+// ("vergla.exe" for "vergla" on Windows); empty when it is not there.
+inline std::string Program_of_this_build(const std::string& folder, const std::string& name) {
+  std::error_code ignored;
+#ifdef _WIN32
+  wchar_t module[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, module, MAX_PATH);
+  const auto self = std::filesystem::path(std::wstring(module, length));
+  const auto beside = self.parent_path() / ".." / folder / (name + ".exe");
+#else
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  const auto beside = self.parent_path() / ".." / folder / name;
+#endif
+  return std::filesystem::exists(beside, ignored) ? beside.string() : std::string();
+}
+
 // A fresh folder for one run of the tool.
 class Folder {
  public:
@@ -204,24 +220,8 @@ class Folder {
   // VERGLA_BINARY, else the binary of the same build tree as this test.
   static std::string Binary() {
     if (const char* set = std::getenv("VERGLA_BINARY")) return set;
-    std::error_code ignored;
-    const auto beside = This_program().parent_path() / ".." / "entry" / kProgram_name;
-    return std::filesystem::exists(beside, ignored) ? beside.string() : std::string();
+    return Program_of_this_build("entry", "vergla");
   }
-#ifdef _WIN32
-  static constexpr const char* kProgram_name = "vergla.exe";
-  static std::filesystem::path This_program() {
-    wchar_t name[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, name, MAX_PATH);
-    return std::filesystem::path(std::wstring(name, length));
-  }
-#else
-  static constexpr const char* kProgram_name = "vergla";
-  static std::filesystem::path This_program() {
-    std::error_code ignored;
-    return std::filesystem::read_symlink("/proc/self/exe", ignored);
-  }
-#endif
 };
 
 // ---- Expected texts, built from the documented layouts.

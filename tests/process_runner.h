@@ -1,8 +1,9 @@
 // A small process runner for the end-to-end tests, the same on POSIX
-// (posix_spawn) and Windows (CreateProcessW): runs a program without arguments
-// in a given folder, with standard input closed, standard output and standard
-// error each into a file, and some environment variables replaced, and waits
-// for it within a time limit.
+// (posix_spawn) and Windows (CreateProcessW): runs a program with the given
+// arguments (host paths; on Windows passed as wide text) in a given folder,
+// with standard input closed, standard output and standard error each into a
+// file, and some environment variables replaced, and waits for it within a
+// time limit.
 #pragma once
 
 #include <cstdlib>
@@ -11,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include <filesystem>
+
 #ifdef _WIN32
 #include <windows.h>
-
-#include <filesystem>
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -30,6 +31,7 @@ namespace e2e {
 
 struct Process {
   std::string program;
+  std::vector<std::filesystem::path> arguments;
   std::string folder;
   std::string out_path;
   std::string err_path;
@@ -70,6 +72,25 @@ inline std::wstring Environment_block(
   return joined + L'\0';
 }
 
+// `argument` as one argument of a command line (not the first, which is split
+// otherwise), the way the run-time splits it: quoted, each quote escaped, each run of backslashes
+// before a quote doubled.
+inline std::wstring Quoted(const std::wstring& argument) {
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, L'\\');
+  return quoted + L"\"";
+}
+
 inline int Run_process(const Process& process) {
   const HANDLE out = Inheritable_output(process.out_path);
   const HANDLE err = Inheritable_output(process.err_path);
@@ -82,6 +103,8 @@ inline int Run_process(const Process& process) {
   startup.hStdError = err;
   const std::wstring program = std::filesystem::path(process.program).wstring();
   std::wstring command_line = L"\"" + program + L"\"";
+  for (const std::filesystem::path& argument : process.arguments)
+    command_line += L" " + Quoted(argument.wstring());
   std::wstring environment = Environment_block(process.environment);
   PROCESS_INFORMATION child{};
   const BOOL started = CreateProcessW(
@@ -133,10 +156,15 @@ inline int Run_process(const Process& process) {
   for (std::string& entry : entries) environment.push_back(entry.data());
   environment.push_back(nullptr);
   std::string program = process.program;
-  char* const argv[] = {program.data(), nullptr};
+  std::vector<std::string> texts;
+  for (const std::filesystem::path& argument : process.arguments)
+    texts.push_back(argument.native());
+  std::vector<char*> argv{program.data()};
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
   const int failed =
-      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environment.data());
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) return kKilled;
   int status = 0;

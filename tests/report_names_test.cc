@@ -1,0 +1,101 @@
+// vergla-report given Japanese names on its command line: the folder of a run
+// and the page's name after -o. On Windows the arguments are read as wide
+// text, so the names work under any ANSI code page; its messages name them.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e_harness.h"
+#include "tests/host_support.h"
+#include "tests/report_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Host(const char8_t* name) { return fs::path(std::u8string(name)); }
+
+// How the program prints a name: the UTF-8 text of its host name.
+std::string Printed(const char8_t* name) {
+  const std::u8string text(name);
+  return std::string(text.begin(), text.end());
+}
+
+class ReportNames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program = e2e::Program_of_this_build("report", "vergla-report");
+    ASSERT_FALSE(program.empty()) << "no vergla-report in the build tree";
+    root = Make_temp_dir("vergla_report_names_");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+
+  // Runs the program in `root`; a POSIX host names files in UTF-8 here.
+  e2e::Run_result Run(const std::vector<fs::path>& arguments) {
+    e2e::Process process;
+    process.program = program;
+    process.arguments = arguments;
+    process.folder = root;
+    process.out_path = root + "/out.txt";
+    process.err_path = root + "/err.txt";
+    process.environment = {{"LC_ALL", "C.UTF-8"}};
+    e2e::Run_result result;
+    result.exit_code = e2e::Run_process(process);
+    result.out = Read_text_file(process.out_path);
+    result.err = Read_text_file(process.err_path);
+    return result;
+  }
+
+  // A run of one block whose files have Japanese names, in the folder
+  // `folder` (a host name relative to `root`).
+  void Write_run(const fs::path& folder) {
+    const fs::path run = fs::path(root) / folder;
+    fs::create_directory(run);
+    Write_file(run / "Pass.dat", "結果0.dat,結果1.dat,");
+    Write_file(run / Host(u8"結果0.dat"),
+               "実行環境 出力FILE  結果 比較対象指定FILE  list.txt\n       compare cnt :  1\n \n "
+               "LIST :  Compare List\n" +
+                   report_files::Header(1, "不一致") + std::string(90, '=') + "\n \n");
+    Write_file(run / Host(u8"結果1.dat"),
+               report_files::Result(1, {report_files::Equal_line(1, "a")}));
+  }
+
+  std::string program;
+  std::string root;
+};
+
+TEST_F(ReportNames, AJapaneseFolderGetsItsPageBesideItsFiles) {
+  Write_run(Host(u8"結果フォルダ"));
+  const e2e::Run_result result = Run({Host(u8"結果フォルダ")});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const fs::path page = Host(u8"結果フォルダ") / Host(u8"結果.html");
+  EXPECT_EQ(result.out, Printed(page.u8string().c_str()) + "\n");
+  EXPECT_NE(Read_file(fs::path(root) / page).find("<h1>Comparison report</h1>"), std::string::npos);
+}
+
+TEST_F(ReportNames, AJapanesePageNameIsWrittenAsGiven) {
+  Write_run(Host(u8"結果フォルダ"));
+  const e2e::Run_result result = Run({"-o", Host(u8"比較結果.html"), Host(u8"結果フォルダ")});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, Printed(u8"比較結果.html") + "\n");
+  EXPECT_TRUE(fs::exists(fs::path(root) / Host(u8"比較結果.html")));
+  std::vector<fs::path> written;
+  for (const auto& entry : fs::directory_iterator(root))
+    if (entry.path().extension() == ".html") written.push_back(entry.path().filename());
+  EXPECT_EQ(written, std::vector<fs::path>{Host(u8"比較結果.html")});
+}
+
+TEST_F(ReportNames, AMissingJapaneseFolderIsNamedInTheMessage) {
+  const e2e::Run_result result = Run({Host(u8"無いフォルダ")});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.err, "vergla-report: " + Printed(u8"無いフォルダ") + " is not a folder\n");
+  EXPECT_EQ(result.out, "");
+}
+
+}  // namespace
