@@ -28,6 +28,11 @@ uint32_t Slot_of(uint32_t code, int shift) {
   return static_cast<uint32_t>((uint64_t{code} * 0x9E3779B97F4A7C15ull) >> shift);
 }
 
+// How many codes ahead the set loops ask for their slot: the set of a large
+// alignment is far larger than the caches, and each code lands on a slot of
+// its own.
+constexpr int32_t kAhead = 16;
+
 // The set of `count` codes in `set` (a power of two of slots, at most half
 // full, slot value code + 1 so that 0 stays free; code 0xFFFFFFFF, which has
 // no such value, is noted in *has_top).
@@ -39,6 +44,7 @@ int Fill_set(const uint32_t* codes, int32_t count, std::vector<uint32_t>& set, b
   const uint32_t mask = static_cast<uint32_t>(wanted - 1);
   *has_top = false;
   for (int32_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&set[Slot_of(codes[i + kAhead], shift)], 1);
     const uint32_t code = codes[i];
     if (code == 0xFFFFFFFFu) {
       *has_top = true;
@@ -60,32 +66,44 @@ bool In_set(uint32_t code, const std::vector<uint32_t>& set, int shift, bool has
   }
 }
 
-// Keeps, in order, the elements of `codes` found in the set of `others`.
-int32_t Keep_present(const uint32_t* codes, int32_t count, const uint32_t* others,
-                     int32_t other_count, std::vector<uint32_t>& set,
-                     std::vector<int32_t>& positions, std::vector<uint32_t>& kept_codes) {
+// Keeps, in order and in place, the `count` codes that are found in the set
+// of `others`, and the position of each in `positions`; returns how many.
+// Positions are only written for kept codes, so that their memory is that of
+// the kept elements.
+int32_t Keep_present(uint32_t* codes, int32_t count, const uint32_t* others, int32_t other_count,
+                     std::vector<uint32_t>& set, std::vector<int32_t>& positions) {
   bool has_top;
   const int shift = Fill_set(others, other_count, set, &has_top);
-  Resize(positions, static_cast<std::size_t>(count));
-  Resize(kept_codes, static_cast<std::size_t>(count));
+  positions.clear();
+  try {
+    positions.reserve(static_cast<std::size_t>(count));
+  } catch (const std::bad_alloc&) {
+    Memory_failure(kUnit_array, __LINE__, static_cast<std::size_t>(count) * sizeof(int32_t));
+  }
   int32_t kept = 0;
   for (int32_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&set[Slot_of(codes[i + kAhead], shift)]);
     if (!In_set(codes[i], set, shift, has_top)) continue;
-    positions[kept] = i;
-    kept_codes[kept] = codes[i];
-    ++kept;
+    positions.push_back(i);
+    codes[kept++] = codes[i];
   }
   return kept;
 }
 
 }  // namespace
 
-void Sed_reduction::Build(const uint32_t* old_codes, int32_t n, const uint32_t* new_codes,
-                          int32_t m) {
+void Sed_reduction::Build(uint32_t* old_codes, int32_t n, uint32_t* new_codes, int32_t m) {
   n_ = n;
   m_ = m;
-  kept_old_n_ = Keep_present(old_codes, n, new_codes, m, set_, old_positions_, old_codes_);
-  kept_new_n_ = Keep_present(new_codes, m, old_codes, n, set_, new_positions_, new_codes_);
+  old_codes_ = old_codes;
+  new_codes_ = new_codes;
+  kept_old_n_ = Keep_present(old_codes, n, new_codes, m, set_, old_positions_);
+  // A new code occurs among the old codes exactly when it occurs among the
+  // kept ones: an old element with that code has an equal code on the new
+  // side, so it was kept. The smaller set gives the same answer.
+  kept_new_n_ = Keep_present(new_codes, m, old_codes, kept_old_n_, set_, new_positions_);
+  // The set is needed no more; a large one goes before the search.
+  Release(set_);
 }
 
 void Sed_reduction::Start_table() {
@@ -96,8 +114,6 @@ void Sed_reduction::Start_table() {
 void Sed_reduction::Finish() {
   Release(old_positions_);
   Release(new_positions_);
-  Release(old_codes_);
-  Release(new_codes_);
   Release(table_);
   Release(set_);
 }

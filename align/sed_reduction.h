@@ -48,8 +48,10 @@
 class Sed_reduction {
  public:
   // Sets up the reduction of n old elements with codes old_codes against m
-  // new elements with codes new_codes.
-  void Build(const uint32_t* old_codes, int32_t n, const uint32_t* new_codes, int32_t m);
+  // new elements with codes new_codes. The codes of the kept elements are
+  // moved, in order, to the front of each array, which must stay in place
+  // until the alignment is done: they are the only copy of the kept codes.
+  void Build(uint32_t* old_codes, int32_t n, uint32_t* new_codes, int32_t m);
 
   // True when no element was discarded: the full alignment is then as cheap.
   bool Keeps_all() const { return kept_old_n_ == n_ && kept_new_n_ == m_; }
@@ -57,8 +59,8 @@ class Sed_reduction {
   // Positions and codes of the kept elements, in order.
   const int32_t* Old_positions() const { return old_positions_.data(); }
   const int32_t* New_positions() const { return new_positions_.data(); }
-  const uint32_t* Old_codes() const { return old_codes_.data(); }
-  const uint32_t* New_codes() const { return new_codes_.data(); }
+  const uint32_t* Old_codes() const { return old_codes_; }
+  const uint32_t* New_codes() const { return new_codes_; }
 
   // Aligns the kept elements with equal(x, y) on kept positions and writes
   // the aligned pairs into old_to_new (n entries, positions of the full
@@ -103,8 +105,8 @@ class Sed_reduction {
   int32_t kept_new_n_ = 0;
   std::vector<int32_t> old_positions_;
   std::vector<int32_t> new_positions_;
-  std::vector<uint32_t> old_codes_;
-  std::vector<uint32_t> new_codes_;
+  const uint32_t* old_codes_ = nullptr;  // the caller's arrays, kept codes first
+  const uint32_t* new_codes_ = nullptr;
   std::vector<int32_t> table_;
   std::vector<uint32_t> set_;  // open addressing; 0 marks a free slot
 };

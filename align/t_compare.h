@@ -284,6 +284,8 @@ class T_Compare {
       return false;
     }
     Sed_reduction& reduction = hashes.reduction;
+    // The codes of the kept elements end up at the front of the two tables,
+    // which the search then reads.
     reduction.Build(hashes.old_side.data(), n, hashes.new_side.data(), m);
     if (reduction.Keeps_all()) {
       const Hashed_equal equal{hashes.old_side.data(), hashes.new_side.data(), old_items,

@@ -38,8 +38,8 @@ Alignment Literal(const std::string& old_text, const std::string& new_text,
 Alignment Reduced(const std::string& old_text, const std::string& new_text,
                   const std::vector<int32_t>& fill, int64_t last_pass,
                   const Sed_tuning& tuning = Sed_tuning()) {
-  const std::vector<uint32_t> old_codes = Codes(old_text);
-  const std::vector<uint32_t> new_codes = Codes(new_text);
+  std::vector<uint32_t> old_codes = Codes(old_text);
+  std::vector<uint32_t> new_codes = Codes(new_text);
   Sed_reduction reduction;
   reduction.Build(old_codes.data(), static_cast<int32_t>(old_codes.size()), new_codes.data(),
                   static_cast<int32_t>(new_codes.size()));
