@@ -33,6 +33,15 @@ constexpr int kAlign_tolerant = 101;
 
 const char* const kCompare_heading = " ========= Compare 回目 : ======  ";
 
+// A pair of arrays of the comparison, with the key position lists of their
+// records (null when the block has no key).
+struct Array_pair {
+  T_Array<Wk_Record>* old_array = nullptr;
+  T_Array<Wk_Record>* new_array = nullptr;
+  T_List_Save<Int_Pair>* lists_old = nullptr;
+  T_List_Save<Int_Pair>* lists_new = nullptr;
+};
+
 // Opens `file` for writing a result or body file: TAB, line feed, line feed.
 // A body goes to a new file (File_Basis::Open_new).
 void Open_output(File_Basis& file, const std::string& name, int line, bool fresh = false) {
@@ -54,15 +63,16 @@ void Append_to_pass(const std::string& name) {
   p_file_pass->Put_Separate(1, 1);
 }
 
-// Trace points 1 to 4: a pair of arrays under their trace names.
-void Trace_arrays(int point, int line, T_Array<Wk_Record>* old_array, const char* old_name,
-                  T_Array<Wk_Record>* new_array, const char* new_name) {
-  if (old_array == nullptr || !Is_trace_point_active(point) || p_file_debug == nullptr) return;
+// Trace points 1 to 4: a pair of arrays (none when null) under their trace
+// names.
+void Trace_arrays(int point, int line, const Array_pair& pair, const char* old_name,
+                  const char* new_name) {
+  if (pair.old_array == nullptr || !Is_trace_point_active(point) || p_file_debug == nullptr) return;
   Put_trace_heading(*p_file_debug, kUnit_compare, line);
-  old_array->Set_name(old_name);
-  new_array->Set_name(new_name);
-  old_array->Print1(1, 1, *p_file_debug, nullptr, " , ", 1);
-  new_array->Print1(1, 1, *p_file_debug, nullptr, " , ", 1);
+  pair.old_array->Set_name(old_name);
+  pair.new_array->Set_name(new_name);
+  pair.old_array->Print1(1, 1, *p_file_debug, nullptr, " , ", 1);
+  pair.new_array->Print1(1, 1, *p_file_debug, nullptr, " , ", 1);
 }
 
 // Trace point 5: the index table of `count` old positions.
@@ -144,18 +154,15 @@ void Clear(T*&... members) {
 // What one comparison builds for all its line ranges, owned in one place: the
 // record arrays, the key arrays with their position lists, and the index
 // table. The block's working members point at them while the comparison
-// runs; the end of the comparison frees them and clears the members,
-// whichever way it ends.
+// runs, as the block's data model has them; the steps of the comparison take
+// them from here. The end of the comparison frees them and clears the
+// members, whichever way it ends.
 class Comparison_work {
  public:
-  explicit Comparison_work(Compare_Sub& s) : s_(s) {
-    s_.p_Wk_Record_tbl_compare_old_x = nullptr;
-    s_.p_Wk_Record_tbl_compare_new_y = nullptr;
-  }
+  explicit Comparison_work(Compare_Sub& s) : s_(s) {}
   ~Comparison_work() {
     Clear(s_.p_Wk_Record_tbl_old_x, s_.p_Wk_Record_tbl_new_y, s_.p_Wk_Record_tbl_key_old_x,
-          s_.p_Wk_Record_tbl_key_new_y, s_.p_Int_Pair_list_key_old_x, s_.p_Int_Pair_list_key_new_y,
-          s_.p_Wk_Record_tbl_compare_old_x, s_.p_Wk_Record_tbl_compare_new_y);
+          s_.p_Wk_Record_tbl_key_new_y, s_.p_Int_Pair_list_key_old_x, s_.p_Int_Pair_list_key_new_y);
   }
   Comparison_work(const Comparison_work&) = delete;
   Comparison_work& operator=(const Comparison_work&) = delete;
@@ -196,6 +203,16 @@ class Comparison_work {
     Set_from_array(*new_keys_, 1, 1, *new_records_, s_.key_data, new_key_lists_.get(), "New File");
   }
 
+  // The record arrays, with the key position lists of their records when the
+  // block has a key; null arrays when the files are known to be equal and
+  // were not loaded.
+  Array_pair Records() const {
+    return {old_records_.get(), new_records_.get(), old_key_lists_.get(), new_key_lists_.get()};
+  }
+  // The key arrays (null without a key), with the same lists.
+  Array_pair Keys() const {
+    return {old_keys_.get(), new_keys_.get(), old_key_lists_.get(), new_key_lists_.get()};
+  }
   // Null when the files are known to be equal and were not loaded.
   int32_t* Index_table() const { return index_table_.get(); }
 
@@ -208,122 +225,104 @@ class Comparison_work {
 
 // What one line range builds: the windows of the range onto the record arrays
 // (and onto the key arrays when there are any), and the two running lists of
-// unmatched ranges. The block's members point at them for the range; the end
-// of the range frees them and clears the members.
+// unmatched ranges; and which arrays the range compares. The block's members
+// point at them for the range, as its data model has them, for the report
+// writers; the steps of the range take them from here. The end of the range
+// frees them and clears the members.
 class Range_work {
  public:
-  Range_work(Compare_Sub& s, const Range_Old_New_Compare* range) : s_(s) {
+  Range_work(Compare_Sub& s, const Comparison_work& work, const Range_Old_New_Compare* range)
+      : s_(s), records_(work.Records()), keys_(work.Keys()) {
     if (range != nullptr) Open_windows(*range);
     unmatch_old_ = New_unmatch_list();
     unmatch_new_ = New_unmatch_list();
     s_.p_Int_Pair_list_unmatch_old_x = unmatch_old_.get();
     s_.p_Int_Pair_list_unmatch_new_y = unmatch_new_.get();
+    const Array_pair reported = Reported();
+    s_.p_Wk_Record_tbl_compare_old_x = reported.old_array;
+    s_.p_Wk_Record_tbl_compare_new_y = reported.new_array;
   }
   ~Range_work() {
     Clear(s_.p_Wk_Record_tbl_old_x_virtual, s_.p_Wk_Record_tbl_new_y_virtual,
           s_.p_Wk_Record_tbl_old_x_key_virtual, s_.p_Wk_Record_tbl_new_y_key_virtual,
           s_.p_Int_Pair_list_key_old_x_virtual, s_.p_Int_Pair_list_key_new_y_virtual,
-          s_.p_Int_Pair_list_unmatch_old_x, s_.p_Int_Pair_list_unmatch_new_y);
+          s_.p_Int_Pair_list_unmatch_old_x, s_.p_Int_Pair_list_unmatch_new_y,
+          s_.p_Wk_Record_tbl_compare_old_x, s_.p_Wk_Record_tbl_compare_new_y);
   }
   Range_work(const Range_work&) = delete;
   Range_work& operator=(const Range_work&) = delete;
+
+  // The record windows of the range (null arrays without a range), with the
+  // key position lists of their records.
+  Array_pair Windows() const { return windows_; }
+  // The key windows (null arrays without a range or without a key).
+  Array_pair Key_windows() const { return key_windows_; }
+
+  // The records the report shows: the range's windows, else the whole
+  // arrays, with the key position lists of their records when the block has
+  // a key. Records are always reported whole, never as their keys.
+  Array_pair Reported() const { return windows_.old_array != nullptr ? windows_ : records_; }
+
+  // The records the configured alignment matches: the keys of the reported
+  // records when the block has a key, else the reported records themselves.
+  Array_pair Aligned() const {
+    if (keys_.old_array == nullptr) return Reported();
+    return windows_.old_array != nullptr ? key_windows_ : keys_;
+  }
 
  private:
   void Open_windows(const Range_Old_New_Compare& range) {
     const int old_begin = range.Get_pos_old(1) - 1;
     const int new_begin = range.Get_pos_new(1) - 1;
-    const int old_length =
-        range.Get_len_old(1, s_.p_Wk_Record_tbl_compare_old_x->Get_cnt_element());
-    const int new_length =
-        range.Get_len_new(1, s_.p_Wk_Record_tbl_compare_new_y->Get_cnt_element());
-    old_window_ = New_old_window(*s_.p_Wk_Record_tbl_old_x, old_begin, old_length);
-    new_window_ = New_new_window(*s_.p_Wk_Record_tbl_new_y, new_begin, new_length);
-    s_.p_Wk_Record_tbl_old_x_virtual = old_window_.get();
-    s_.p_Wk_Record_tbl_new_y_virtual = new_window_.get();
-    if (s_.p_Wk_Record_tbl_key_old_x == nullptr) return;
-    old_key_window_ = New_old_window(*s_.p_Wk_Record_tbl_key_old_x, old_begin, old_length);
-    new_key_window_ = New_new_window(*s_.p_Wk_Record_tbl_key_new_y, new_begin, new_length);
-    s_.p_Wk_Record_tbl_old_x_key_virtual = old_key_window_.get();
-    s_.p_Wk_Record_tbl_new_y_key_virtual = new_key_window_.get();
-    s_.p_Int_Pair_list_key_old_x_virtual = s_.p_Int_Pair_list_key_old_x + old_begin;
-    s_.p_Int_Pair_list_key_new_y_virtual = s_.p_Int_Pair_list_key_new_y + new_begin;
+    const int old_length = range.Get_len_old(1, records_.old_array->Get_cnt_element());
+    const int new_length = range.Get_len_new(1, records_.new_array->Get_cnt_element());
+    old_window_ = New_old_window(*records_.old_array, old_begin, old_length);
+    new_window_ = New_new_window(*records_.new_array, new_begin, new_length);
+    windows_.old_array = s_.p_Wk_Record_tbl_old_x_virtual = old_window_.get();
+    windows_.new_array = s_.p_Wk_Record_tbl_new_y_virtual = new_window_.get();
+    if (keys_.old_array == nullptr) return;
+    old_key_window_ = New_old_window(*keys_.old_array, old_begin, old_length);
+    new_key_window_ = New_new_window(*keys_.new_array, new_begin, new_length);
+    key_windows_.old_array = s_.p_Wk_Record_tbl_old_x_key_virtual = old_key_window_.get();
+    key_windows_.new_array = s_.p_Wk_Record_tbl_new_y_key_virtual = new_key_window_.get();
+    windows_.lists_old = key_windows_.lists_old = s_.p_Int_Pair_list_key_old_x_virtual =
+        keys_.lists_old + old_begin;
+    windows_.lists_new = key_windows_.lists_new = s_.p_Int_Pair_list_key_new_y_virtual =
+        keys_.lists_new + new_begin;
   }
 
   Compare_Sub& s_;
+  const Array_pair records_;
+  const Array_pair keys_;
+  Array_pair windows_;
+  Array_pair key_windows_;
   std::unique_ptr<Record_window> old_window_, new_window_, old_key_window_, new_key_window_;
   std::unique_ptr<Unmatch_tally> unmatch_old_, unmatch_new_;
 };
 
-// A pair of arrays of the comparison, with the key position lists of their
-// records (null when the block has no key).
-struct Array_pair {
-  T_Array<Wk_Record>* old_array;
-  T_Array<Wk_Record>* new_array;
-  T_List_Save<Int_Pair>* lists_old = nullptr;
-  T_List_Save<Int_Pair>* lists_new = nullptr;
-};
-
-T_Array<Wk_Record>* Window_or_whole(T_Array<Wk_Record>* window, T_Array<Wk_Record>* whole) {
-  return window != nullptr ? window : whole;
-}
-
-// The records the report shows: the range's windows, else the whole arrays,
-// with the key position lists of their records when the block has a key.
-// Records are always reported whole, never as their keys.
-Array_pair Reported_pair(const Compare_Sub& s) {
-  const bool windows = s.p_Wk_Record_tbl_old_x_virtual != nullptr;
-  Array_pair pair{Window_or_whole(s.p_Wk_Record_tbl_old_x_virtual, s.p_Wk_Record_tbl_old_x),
-                  Window_or_whole(s.p_Wk_Record_tbl_new_y_virtual, s.p_Wk_Record_tbl_new_y)};
-  if (s.p_Wk_Record_tbl_key_old_x != nullptr) {
-    pair.lists_old = windows ? s.p_Int_Pair_list_key_old_x_virtual : s.p_Int_Pair_list_key_old_x;
-    pair.lists_new = windows ? s.p_Int_Pair_list_key_new_y_virtual : s.p_Int_Pair_list_key_new_y;
-  }
-  return pair;
-}
-
-// The records the configured alignment matches: the keys of the reported
-// records when the block has a key (a range with windows has key windows
-// then), else the reported records themselves.
-Array_pair Aligned_pair(const Compare_Sub& s) {
-  Array_pair pair = Reported_pair(s);
-  if (s.p_Wk_Record_tbl_key_old_x == nullptr) return pair;
-  pair.old_array =
-      Window_or_whole(s.p_Wk_Record_tbl_old_x_key_virtual, s.p_Wk_Record_tbl_key_old_x);
-  pair.new_array =
-      Window_or_whole(s.p_Wk_Record_tbl_new_y_key_virtual, s.p_Wk_Record_tbl_key_new_y);
-  return pair;
-}
-
-void Set_compared(Compare_Sub& s, const Array_pair& pair) {
-  s.p_Wk_Record_tbl_compare_old_x = pair.old_array;
-  s.p_Wk_Record_tbl_compare_new_y = pair.new_array;
-}
-
 // The configured alignment of a range whose records are not all equal by
 // position; fills `table` and writes the record lines into `body`. Returns
 // the alignment's code, or `first_code` for a positional block.
-int Align_and_report(Compare_Sub& s, File_Basis& body, int32_t* table, int first_code) {
+int Align_and_report(Compare_Sub& s, const Range_work& range, File_Basis& body, int32_t* table,
+                     int first_code, Block_progress& progress) {
   for (int i = 0; i < s.cnt_file_old; ++i) table[i] = -1;
-  const Array_pair aligned = Aligned_pair(s);
-  Set_compared(s, aligned);
+  const Array_pair aligned = range.Aligned();
   int code = first_code;
   if (s.sw_kind_compare_file != kSw_simple_compare) {
     const bool tolerant = s.key_data.Get_kind_sep_pos() == Key_Data::kKind_unmatch;
-    code =
-        s.aligner.Compare_Array(s.sw_kind_compare_file, tolerant ? kAlign_tolerant : kAlign_exact,
-                                aligned.old_array, aligned.new_array, table, 1,
-                                tolerant ? s.key_data.Get_unmatch_num() : 0, s.p_block_progress);
+    code = s.aligner.Compare_Array(
+        s.sw_kind_compare_file, tolerant ? kAlign_tolerant : kAlign_exact, aligned.old_array,
+        aligned.new_array, table, 1, tolerant ? s.key_data.Get_unmatch_num() : 0, &progress);
   } else {
     const int paired =
         std::min(aligned.old_array->Get_cnt_element(), aligned.new_array->Get_cnt_element());
     for (int i = 0; i < paired; ++i) table[i] = i;
   }
 
-  const Array_pair reported = Reported_pair(s);
-  Set_compared(s, reported);
+  const Array_pair reported = range.Reported();
   s.time_end = Now_seconds();
   s.Put_Result(1, body, reported.old_array, reported.new_array, table, reported.lists_old,
-               reported.lists_new);
+               reported.lists_new, &progress);
   Trace_index_table(__LINE__, table, reported.old_array->Get_cnt_element());
   return code;
 }
@@ -331,21 +330,20 @@ int Align_and_report(Compare_Sub& s, File_Basis& body, int32_t* table, int first
 // Writes the body of a range into `body`: the all-match box when the records
 // are equal position by position, else the record lines of the configured
 // alignment. Returns the range's code.
-int Write_body(Compare_Sub& s, File_Basis& body, int32_t* table, bool known_equal) {
+int Write_body(Compare_Sub& s, const Range_work& range, File_Basis& body, int32_t* table,
+               bool known_equal, Block_progress& progress) {
+  const Array_pair reported = range.Reported();
   const int first_code =
       known_equal ? Compare_Sub::kResult_all_match
-                  : s.aligner.Compare_Array(kSw_simple_compare, kAlign_exact,
-                                            s.p_Wk_Record_tbl_compare_old_x,
-                                            s.p_Wk_Record_tbl_compare_new_y, table, 1, 0);
+                  : s.aligner.Compare_Array(kSw_simple_compare, kAlign_exact, reported.old_array,
+                                            reported.new_array, table, 1, 0);
   if (first_code != Compare_Sub::kResult_all_match) {
-    return Align_and_report(s, body, table, first_code);
+    return Align_and_report(s, range, body, table, first_code, progress);
   }
   s.time_end = Now_seconds();
-  s.cnt_match_all =
-      known_equal ? s.cnt_file_old : s.p_Wk_Record_tbl_compare_old_x->Get_cnt_element();
+  s.cnt_match_all = known_equal ? s.cnt_file_old : reported.old_array->Get_cnt_element();
   s.result_text = result_format::kVerdict_all_match;
-  s.Put_Result(2, body, s.p_Wk_Record_tbl_compare_old_x, s.p_Wk_Record_tbl_compare_new_y, table,
-               nullptr, nullptr);
+  s.Put_Result(2, body, reported.old_array, reported.new_array, table, nullptr, nullptr);
   return first_code;
 }
 
@@ -378,8 +376,8 @@ void Write_header_only(Compare_Sub& s, const std::string& result_name, int numbe
 // One line range (or the whole files when `range` is null): aligns, writes the
 // body to the temporary file, then the result file as header and body, and
 // lists it in the pass file.
-int Compare_range(Compare_Sub& s, const std::string& base, int number, int k,
-                  Range_Old_New_Compare* range, bool known_equal, int32_t* table) {
+int Compare_range(Compare_Sub& s, const Comparison_work& work, const std::string& base, int number,
+                  int k, Range_Old_New_Compare* range, bool known_equal, Block_progress& progress) {
   const int cnt_range = s.list_range.Get_cnt();
   if (cnt_range > 1)
     Trace(kUnit_compare, __LINE__) << kCompare_heading << number << " - " << k << '\n';
@@ -388,22 +386,18 @@ int Compare_range(Compare_Sub& s, const std::string& base, int number, int k,
   s.cnt_unmatch_old = 0;
   s.cnt_unmatch_new = 0;
   s.result_text = result_format::kVerdict_differ;
-  s.p_Wk_Record_tbl_compare_old_x = s.p_Wk_Record_tbl_old_x;
-  s.p_Wk_Record_tbl_compare_new_y = s.p_Wk_Record_tbl_new_y;
-  const Range_work work(s, range);
-  Trace_arrays(3, __LINE__, s.p_Wk_Record_tbl_old_x_virtual, " p_Wk_Record_tbl_old_x_virtual",
-               s.p_Wk_Record_tbl_new_y_virtual, " p_Wk_Record_tbl_new_y_virtual");
-  Trace_arrays(4, __LINE__, s.p_Wk_Record_tbl_old_x_key_virtual,
-               " p_Wk_Record_tbl_old_x_key_virtual", s.p_Wk_Record_tbl_new_y_key_virtual,
+  const Range_work range_work(s, work, range);
+  Trace_arrays(3, __LINE__, range_work.Windows(), " p_Wk_Record_tbl_old_x_virtual",
+               " p_Wk_Record_tbl_new_y_virtual");
+  Trace_arrays(4, __LINE__, range_work.Key_windows(), " p_Wk_Record_tbl_old_x_key_virtual",
                " p_Wk_Record_tbl_new_y_key_virtual");
-  if (s.p_Wk_Record_tbl_old_x_virtual != nullptr) Set_compared(s, Reported_pair(s));
 
   const std::string result_name =
       base + std::to_string(number) + (cnt_range > 1 ? "-" + std::to_string(k) : "") + ".dat";
   const std::string body_name = base + "tempfile.dat";
   File_Basis body;
   Open_output(body, body_name, __LINE__, true);
-  const int code = Write_body(s, body, table, known_equal);
+  const int code = Write_body(s, range_work, body, work.Index_table(), known_equal, progress);
   body.Close();
   Write_result_file(s, result_name, body, body_name, number, range);
   return code;
@@ -425,32 +419,17 @@ bool Ranges_fit(Compare_Sub& s) {
 
 // Compares every line range in list order, or the whole files once when the
 // block has none; returns the code of the last.
-int Compare_ranges(Compare_Sub& s, const std::string& base, int number, bool known_equal,
-                   int32_t* table) {
+int Compare_ranges(Compare_Sub& s, const Comparison_work& work, const std::string& base, int number,
+                   bool known_equal, Block_progress& progress) {
   const auto* tail = s.list_range.Get_tail_node();
   auto* node = s.list_range.Get_head_node()->p_next;
-  if (node == tail) return Compare_range(s, base, number, 1, nullptr, known_equal, table);
+  if (node == tail) return Compare_range(s, work, base, number, 1, nullptr, known_equal, progress);
   int code = Compare_Sub::kResult_not_compared;
   for (int k = 1; node != tail; node = node->p_next, ++k) {
-    code = Compare_range(s, base, number, k, node->p_element, known_equal, table);
+    code = Compare_range(s, work, base, number, k, node->p_element, known_equal, progress);
   }
   return code;
 }
-
-// Makes the block's progress line known to the record alignment and the
-// record-line writer while the block runs.
-class Progress_shown {
- public:
-  Progress_shown(Compare_Sub& s, Block_progress& progress) : s_(s) {
-    s_.p_block_progress = &progress;
-  }
-  ~Progress_shown() { s_.p_block_progress = nullptr; }
-  Progress_shown(const Progress_shown&) = delete;
-  Progress_shown& operator=(const Progress_shown&) = delete;
-
- private:
-  Compare_Sub& s_;
-};
 
 }  // namespace
 
@@ -466,7 +445,6 @@ int Compare_Sub::Compare(const std::string& base, int& counter) {
 
   Comparison_work work(*this);
   Block_progress progress(number);
-  const Progress_shown progress_shown(*this, progress);
   time_start = Now_seconds();
   bool known_equal = false;
   const int load_function = sw_binary_file == 1 ? kLoad_binary : kLoad_text;
@@ -513,13 +491,12 @@ int Compare_Sub::Compare(const std::string& base, int& counter) {
     Write_header_only(*this, single_result, number);
     return kResult_not_compared;
   }
-  Trace_arrays(1, __LINE__, p_Wk_Record_tbl_old_x, " p_Wk_Record_tbl_old_x", p_Wk_Record_tbl_new_y,
-               " p_Wk_Record_tbl_new_y");
+  Trace_arrays(1, __LINE__, work.Records(), " p_Wk_Record_tbl_old_x", " p_Wk_Record_tbl_new_y");
   if (by_key) {
     work.Build_keys();
-    Trace_arrays(2, __LINE__, p_Wk_Record_tbl_key_old_x, " p_Wk_Record_tbl_key_old_x",
-                 p_Wk_Record_tbl_key_new_y, " p_Wk_Record_tbl_key_new_y");
+    Trace_arrays(2, __LINE__, work.Keys(), " p_Wk_Record_tbl_key_old_x",
+                 " p_Wk_Record_tbl_key_new_y");
   }
-  const int code = Compare_ranges(*this, base, number, known_equal, work.Index_table());
+  const int code = Compare_ranges(*this, work, base, number, known_equal, progress);
   return list_range.Get_cnt() > 1 && code != kResult_not_compared ? kResult_several_ranges : code;
 }

@@ -49,7 +49,6 @@ Compare_Sub& Compare_Sub::operator=(const Compare_Sub& other) {
   p_Wk_Record_tbl_new_y_key_virtual = other.p_Wk_Record_tbl_new_y_key_virtual;
   p_Wk_Record_tbl_compare_old_x = other.p_Wk_Record_tbl_compare_old_x;
   p_Wk_Record_tbl_compare_new_y = other.p_Wk_Record_tbl_compare_new_y;
-  p_block_progress = other.p_block_progress;
   list_range.Clear();
   list_range.Append_copies(other.list_range);
   return *this;
@@ -93,7 +92,6 @@ void Compare_Sub::C_Init() {
   p_Wk_Record_tbl_new_y_key_virtual = nullptr;
   p_Wk_Record_tbl_compare_old_x = nullptr;
   p_Wk_Record_tbl_compare_new_y = nullptr;
-  p_block_progress = nullptr;
   list_range.Clear();  // deletes the ranges of the previous block
   sw_error = 0;
 }

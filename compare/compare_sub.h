@@ -98,9 +98,12 @@ class Compare_Sub final : public Node_Basis {
   void Put_Unmatch_List(T_List_Save<Int_Pair>& list, std::string& text);
 
   // ---- record lines
+  // `progress`, when given, is the block's progress line, shown while the
+  // record lines are written.
   void Put_Result(int function, File_Basis& file, T_Array<Wk_Record>* old_array,
                   T_Array<Wk_Record>* new_array, const int32_t* index0_old_to_new,
-                  T_List_Save<Int_Pair>* lists_old, T_List_Save<Int_Pair>* lists_new);
+                  T_List_Save<Int_Pair>* lists_old, T_List_Save<Int_Pair>* lists_new,
+                  Block_progress* progress = nullptr);
   void Put_Result22(int function, const char* code, const Wk_Record* o, const Wk_Record* w,
                     const std::string& match_old, const std::string& match_new, int number_old,
                     int number_new, int unmatch_cnt_old, int unmatch_cnt_new, File_Basis& file,
@@ -150,7 +153,6 @@ class Compare_Sub final : public Node_Basis {
   T_Array_Virtual<Wk_Record>* p_Wk_Record_tbl_new_y_key_virtual = nullptr;
   T_Array<Wk_Record>* p_Wk_Record_tbl_compare_old_x = nullptr;  // not owning
   T_Array<Wk_Record>* p_Wk_Record_tbl_compare_new_y = nullptr;  // not owning
-  Block_progress* p_block_progress = nullptr;  // not owning: the block's progress line
 
   T_List_Save<Range_Old_New_Compare> list_range;
   T_Compare<Wk_Record, Int_Node> aligner;

@@ -323,7 +323,8 @@ int Body_threads() {
 
 void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>* old_array,
                              T_Array<Wk_Record>* new_array, const int32_t* index0_old_to_new,
-                             T_List_Save<Int_Pair>* lists_old, T_List_Save<Int_Pair>* lists_new) {
+                             T_List_Save<Int_Pair>* lists_old, T_List_Save<Int_Pair>* lists_new,
+                             Block_progress* progress) {
   if (function != 1 && function != 2) {
     (Fatal(kUnit_compare, __LINE__) << "  Compare_Sub Put_Result no error  "
                                     << " lk_1_function : " << function)
@@ -365,7 +366,7 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
     } else {
       lines.Equal_pair(i, j);
     }
-    if (p_block_progress != nullptr) p_block_progress->Show(i + 1, count_old, differs);
+    if (progress != nullptr) progress->Show(i + 1, count_old, differs);
     a = i + 1;
     b = std::max(b, j + 1);
   }
