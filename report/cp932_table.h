@@ -4,7 +4,6 @@
 // report/cp932_table.cc; only the converter reads them.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 // Lead bytes 0x81-0x9F and 0xE0-0xFC; trail bytes 0x40-0x7E and 0x80-0xFC.
@@ -15,13 +14,3 @@ inline constexpr int kCp932_trail_count = 188;
 extern const std::uint16_t kCp932_single[256];
 // The code point of each (lead, trail) pair, lead-major; 0 where the pair is unassigned.
 extern const std::uint16_t kCp932_double[kCp932_lead_count * kCp932_trail_count];
-
-// One code point and the code page 932 character the codec writes for it (one
-// byte below 0x100, else lead byte * 256 + trail byte).
-struct Cp932_pair {
-  std::uint16_t code_point;
-  std::uint16_t cp932;
-};
-// Sorted by code point.
-extern const Cp932_pair kCp932_encode[];
-extern const std::size_t kCp932_encode_count;

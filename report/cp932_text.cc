@@ -1,6 +1,5 @@
 #include "report/cp932_text.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "report/cp932_table.h"
@@ -19,37 +18,6 @@ int Trail_index(unsigned char c) {
   if (c >= 0x40 && c <= 0x7E) return c - 0x40;
   if (c >= 0x80 && c <= 0xFC) return c - 0x80 + 0x3F;
   return -1;
-}
-
-// Reads one UTF-8 sequence at `position`; returns its length, or 0 when the
-// bytes there are no well-formed sequence (overlong forms and surrogates
-// included).
-int Read_utf8(std::string_view text, std::size_t position, char32_t& code_point) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char first = byte(position);
-  int length = 0;
-  char32_t minimum = 0;
-  if (first < 0x80) {
-    code_point = first;
-    return 1;
-  } else if (first >= 0xC2 && first <= 0xDF) {
-    length = 2, code_point = first & 0x1F, minimum = 0x80;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3, code_point = first & 0x0F, minimum = 0x800;
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4, code_point = first & 0x07, minimum = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() - position < static_cast<std::size_t>(length)) return 0;
-  for (int i = 1; i < length; ++i) {
-    const unsigned char next = byte(position + i);
-    if ((next & 0xC0) != 0x80) return 0;
-    code_point = (code_point << 6) | (next & 0x3F);
-  }
-  if (code_point < minimum || code_point > 0x10FFFF) return 0;
-  if (code_point >= 0xD800 && code_point <= 0xDFFF) return 0;
-  return length;
 }
 
 }  // namespace
@@ -105,23 +73,4 @@ std::string Cp932_to_utf8(std::string_view text) {
     position += c.length;
   }
   return out;
-}
-
-bool Utf8_to_cp932(std::string_view text, std::string& out) {
-  out.clear();
-  const Cp932_pair* const begin = kCp932_encode;
-  const Cp932_pair* const end = kCp932_encode + kCp932_encode_count;
-  for (std::size_t position = 0; position < text.size();) {
-    char32_t code_point = 0;
-    const int length = Read_utf8(text, position, code_point);
-    if (length == 0) return false;
-    const Cp932_pair* found = std::lower_bound(
-        begin, end, code_point,
-        [](const Cp932_pair& pair, char32_t value) { return pair.code_point < value; });
-    if (found == end || found->code_point != code_point) return false;
-    if (found->cp932 > 0xFF) out += static_cast<char>(found->cp932 >> 8);
-    out += static_cast<char>(found->cp932 & 0xFF);
-    position += length;
-  }
-  return true;
 }

@@ -1,10 +1,9 @@
-// Conversion between code page 932 (Shift-JIS) text and UTF-8.
+// Decoding of code page 932 (Shift-JIS) text into UTF-8.
 //
-// The project's own converter, so that no host conversion service and no host
+// The project's own decoder, so that no host conversion service and no host
 // locale is needed: the report program decodes result files with it, and the
-// end-to-end tests show Shift-JIS output readably and write Shift-JIS input
-// from UTF-8 literals. Bytes that are no character of the code page are
-// reported, never dropped.
+// tests show Shift-JIS output readably in their failure messages. Bytes that
+// are no character of the code page are reported, never dropped.
 #pragma once
 
 #include <cstddef>
@@ -30,8 +29,3 @@ void Append_utf8(char32_t code_point, std::string& out);
 // The UTF-8 form of `text`; each byte that does not decode is written as
 // \xNN (upper-case hex).
 std::string Cp932_to_utf8(std::string_view text);
-
-// Converts UTF-8 `text` into code page 932 in `out` (replacing its content).
-// False, with `out` holding what was converted before, when `text` is not
-// valid UTF-8 or holds a character the code page lacks.
-bool Utf8_to_cp932(std::string_view text, std::string& out);

@@ -10,13 +10,7 @@ namespace {
 // UTF-8 bytes of a u8 literal as a plain string (narrow literals are Shift-JIS).
 std::string U8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
 
-std::string To_cp932(std::string_view utf8) {
-  std::string out;
-  EXPECT_TRUE(Utf8_to_cp932(utf8, out)) << utf8;
-  return out;
-}
-
-TEST(Cp932Text, ConvertsBothWays) {
+TEST(Cp932Text, DecodesIntoUtf8) {
   struct Case {
     std::string cp932;
     std::string utf8;
@@ -31,18 +25,15 @@ TEST(Cp932Text, ConvertsBothWays) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Cp932_to_utf8(c.cp932), c.utf8);
-    EXPECT_EQ(To_cp932(c.utf8), c.cp932);
   }
 }
 
-TEST(Cp932Text, DuplicateCodesDecodeToOneCharacterAndEncodeToTheCodecsChoice) {
+TEST(Cp932Text, DuplicateCodesDecodeToOneCharacter) {
   EXPECT_EQ(Cp932_to_utf8("\x87\x90"), U8(u8"≒"));
   EXPECT_EQ(Cp932_to_utf8("\x81\xE0"), U8(u8"≒"));
-  EXPECT_EQ(To_cp932(U8(u8"≒")), "\x81\xE0");
   EXPECT_EQ(Cp932_to_utf8("\xFA\x40"), U8(u8"ⅰ"));
   EXPECT_EQ(Cp932_to_utf8("\xEE\xEF"), U8(u8"ⅰ"));
   EXPECT_EQ(Cp932_to_utf8("\xFC\x4B"), U8(u8"\u9ED1"));  // the last assigned pair
-  EXPECT_EQ(To_cp932(U8(u8"\u9ED1")), "\xEE\xEC");
 }
 
 TEST(Cp932Text, BytesThatDoNotDecodeAreShownNotDropped) {
@@ -67,7 +58,9 @@ TEST(Cp932Text, BytesThatDoNotDecodeAreShownNotDropped) {
   }
 }
 
-TEST(Cp932Text, EveryAssignedPairSurvivesARoundTrip) {
+// Every pair the code page assigns decodes to one character of two bytes,
+// which UTF-8 writes in two or three bytes.
+TEST(Cp932Text, EveryAssignedPairDecodesToOneCharacter) {
   int assigned = 0;
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
     if (lead == 0xA0) lead = 0xE0;
@@ -77,33 +70,15 @@ TEST(Cp932Text, EveryAssignedPairSurvivesARoundTrip) {
       if (!c.decoded) continue;
       ++assigned;
       ASSERT_EQ(c.length, 2);
+      ASSERT_GE(c.code_point, 0x80u) << lead << " " << trail;
       std::string utf8;
       Append_utf8(c.code_point, utf8);
-      const std::string again = To_cp932(utf8);
-      ASSERT_EQ(Read_cp932_char(again, 0).code_point, c.code_point) << lead << " " << trail;
+      ASSERT_EQ(Cp932_to_utf8(pair), utf8);
+      ASSERT_GE(utf8.size(), 2u);
+      ASSERT_LE(utf8.size(), 3u);
     }
   }
   EXPECT_EQ(assigned, 9604);
-}
-
-TEST(Cp932Text, EncodingStopsAtWhatItCannotConvert) {
-  struct Case {
-    std::string utf8;
-    std::string prefix;
-  };
-  const Case cases[] = {
-      {U8(u8"ab\U0001F600c"), "ab"},  // no such character in the code page
-      {"a" + U8(u8"é"), "a"},
-      {"a\x80", "a"},          // stray continuation byte
-      {"a\xC0\x80", "a"},      // overlong form
-      {"a\xED\xA0\x80", "a"},  // surrogate
-      {"a\xE3\x81", "a"},      // cut short
-  };
-  for (const Case& c : cases) {
-    std::string out = "old";
-    EXPECT_FALSE(Utf8_to_cp932(c.utf8, out));
-    EXPECT_EQ(out, c.prefix);
-  }
 }
 
 }  // namespace
