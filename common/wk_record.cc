@@ -138,12 +138,13 @@ int Wk_Record::Set_from_record(int function, File_Basis& file, Record_text&& rec
   }
 }
 
-int Wk_Record::Set_from_self(int function, Node_Basis* source, Node_Basis* spec,
+int Wk_Record::Set_from_self(int function, Node_Basis* source, Node_Basis* key_definition,
                              T_List_Save<Int_Pair>* positions, int /*unused*/, int record_no,
                              const std::string& label) {
   Drop_char_table();
-  static_cast<Key_Data*>(spec)->Set_key_from_string(function, *static_cast<Wk_Record*>(source),
-                                                    *this, positions, record_no, label);
+  static_cast<Key_Data*>(key_definition)
+      ->Set_key_from_string(function, *static_cast<Wk_Record*>(source), *this, positions, record_no,
+                            label);
   return 1;
 }
 

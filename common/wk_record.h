@@ -46,10 +46,10 @@ class Wk_Record final : public Node_Basis {
   // The same protocol for the file loaders, which hand over each record as a
   // view into the bytes of its file: code 1 takes `record` over.
   int Set_from_record(int function, File_Basis& file, Record_text&& record);
-  // Puts the key of `source` (a Wk_Record) under the key specification `spec`
+  // Puts the key of `source` (a Wk_Record) under the key definition `key_definition`
   // (a Key_Data) into this record and appends the key's (position, length)
   // pairs to `positions`; returns 1.
-  int Set_from_self(int function, Node_Basis* source, Node_Basis* spec,
+  int Set_from_self(int function, Node_Basis* source, Node_Basis* key_definition,
                     T_List_Save<Int_Pair>* positions, int unused, int record_no,
                     const std::string& label) override;
 

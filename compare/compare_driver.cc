@@ -1,4 +1,4 @@
-// Compare_Sub::Compare: one comparison block from its specification to its
+// Compare_Sub::Compare: one comparison block from its definition to its
 // result files.
 //
 // The driver compares nothing itself: it loads the records, checks the line

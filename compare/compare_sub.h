@@ -1,4 +1,4 @@
-// One comparison block of the compare list, from its specification to its
+// One comparison block of the compare list, from its definition to its
 // result file.
 //
 // The compare-list reader fills it record by record (Set_from_record) and

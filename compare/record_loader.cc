@@ -97,7 +97,7 @@ int Count_known(int function, const std::string& name, int size_record, int reco
 }
 
 void Set_from_array(T_Array_Save<Wk_Record>& array, int function, int self_code,
-                    T_Array<Wk_Record>& source, Key_Data& spec,
+                    T_Array<Wk_Record>& source, Key_Data& key_definition,
                     T_List_Save<Int_Pair>* position_lists, const std::string& label) {
   const int count = source.Get_cnt_element();
   if (array.Get_limit_array() < count) {
@@ -120,7 +120,7 @@ void Set_from_array(T_Array_Save<Wk_Record>& array, int function, int self_code,
   for (int i = 0; i < count; ++i) {
     Wk_Record* record = source.Get_element(i);
     if (record == nullptr) continue;
-    work.Set_from_self(self_code, record, &spec, &position_lists[i], 0, i + 1, label);
+    work.Set_from_self(self_code, record, &key_definition, &position_lists[i], 0, i + 1, label);
     Wk_Record* key = array.Make_in_block(std::move(work));
     if (key == nullptr) key = New_copy(work);
     array.Add_element(key, 1);

@@ -49,5 +49,5 @@ int Count_known(int function, const std::string& name, int size_record, int reco
 // `source` (slot i from source slot i), appending the key's pieces to
 // position_lists[i]; `label` ("Old File"/"New File") names the side in warnings.
 void Set_from_array(T_Array_Save<Wk_Record>& array, int function, int self_code,
-                    T_Array<Wk_Record>& source, Key_Data& spec,
+                    T_Array<Wk_Record>& source, Key_Data& key_definition,
                     T_List_Save<Int_Pair>* position_lists, const std::string& label);

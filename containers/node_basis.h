@@ -42,7 +42,7 @@ class Node_Basis {
   virtual void Print_Flow_Header(int function, File_Basis& file);
   virtual void Put_Data(int function, File_Basis& file);
   virtual int Inq_Put(int function);
-  virtual int Set_from_self(int function, Node_Basis* source, Node_Basis* spec,
+  virtual int Set_from_self(int function, Node_Basis* source, Node_Basis* key_definition,
                             T_List_Save<Int_Pair>* positions, int unused, int record_no,
                             const std::string& label);
   virtual int Update_data(int function);

@@ -304,7 +304,7 @@ void Write_header(const Result_header& h, Header_form form, std::string& out) {
   Append_sjis(h.seconds, out);
   out += " s</td></tr>";
   if (!h.key_lines.empty()) {
-    out += "<tr><th>Key</th><td><details><summary>key specification</summary><pre>";
+    out += "<tr><th>Key</th><td><details><summary>key definition</summary><pre>";
     for (const std::string& line : h.key_lines) {
       Append_sjis(line, out);
       out += "\n";

@@ -42,7 +42,7 @@ struct Result_header {
   std::vector<std::pair<std::string, std::string>> options;  // label, value
   std::string new_range;
   std::string old_range;
-  std::vector<std::string> key_lines;  // the key specification, as written
+  std::vector<std::string> key_lines;  // the key definition, as written
 };
 
 // Reads the header that starts at lines[first]. A result file's header ends

@@ -287,7 +287,7 @@ inline std::string Body(std::initializer_list<Record_line> lines) {
   return text;
 }
 
-struct Range_spec {
+struct Line_range {
   int pos_old, len_old, pos_new, len_new;
 };
 
@@ -306,9 +306,9 @@ struct Header {
   int byte_multi = 1;
   bool hex = false;
   bool has_current_range = false;
-  Range_spec current_range{};
-  std::vector<Range_spec> ranges;
-  std::vector<std::string> key_lines;  // the key specification print
+  Line_range current_range{};
+  std::vector<Line_range> ranges;
+  std::vector<std::string> key_lines;  // the key definition print
 
   std::string Common() const {
     std::string t;
@@ -337,7 +337,7 @@ struct Header {
     if (hex) t += "    Hex Print              :  sw_hex_print  :  SW_YES\n";
     t += "    処理時間            :  " + kSeconds + "\n";
     if (has_current_range) {
-      const Range_spec& r = current_range;
+      const Line_range& r = current_range;
       t += "         --- 範囲指定　: 新　位置　 " + std::to_string(r.pos_new) + "  　長さ  " +
            std::to_string(r.len_new) + "  \n";
       t += "                       : 旧　位置　 " + std::to_string(r.pos_old) + "  　長さ  " +
@@ -376,7 +376,7 @@ struct Header {
   std::string Summary_entry() const { return Common() + std::string(90, '=') + "\n \n"; }
 };
 
-// The key specification print without any key line.
+// The key definition print without any key line.
 inline std::vector<std::string> Key_lines(const std::string& kind = "未指定",
                                           const std::string& separator = "未指定",
                                           std::initializer_list<std::string> entries = {},

@@ -151,7 +151,7 @@ class Key_loader_test : public ::testing::Test {
     File_Basis console;
     int number = 0;
     for (const std::string& line : lines) {
-      spec.Set_from_record(1, ++number, console, nullptr, 0, 0, 0, line);
+      key_definition.Set_from_record(1, ++number, console, nullptr, 0, 0, 0, line);
     }
   }
   void Source(const std::vector<std::string>& texts) {
@@ -161,7 +161,7 @@ class Key_loader_test : public ::testing::Test {
       source.Add_element(record, 1);
     }
   }
-  Key_Data spec;
+  Key_Data key_definition;
   T_Array_Save<Wk_Record> source{8, "T old_x table "};
 };
 
@@ -170,7 +170,7 @@ TEST_F(Key_loader_test, EveryRecordGetsItsKeyAndItsKeyPieces) {
   Source({"abcd", "", "xyz"});
   T_Array_Save<Wk_Record> keys(3, "T old_x table ");
   T_List_Save<Int_Pair> lists[3];
-  Set_from_array(keys, 1, 1, source, spec, lists, "Old File");
+  Set_from_array(keys, 1, 1, source, key_definition, lists, "Old File");
 
   EXPECT_EQ(Texts(keys), (std::vector<std::string>{"bc", "", "yz"}));
   ASSERT_EQ(lists[0].Get_cnt(), 1);
@@ -187,7 +187,7 @@ TEST_F(Key_loader_test, AKeyArraySmallerThanItsSourceEndsTheRun) {
         Stdin_closed();
         T_Array_Save<Wk_Record> keys(2, "T old_x table ");
         T_List_Save<Int_Pair> lists[3];
-        Set_from_array(keys, 1, 1, source, spec, lists, "Old File");
+        Set_from_array(keys, 1, 1, source, key_definition, lists, "Old File");
       },
       ::testing::ExitedWithCode(kExit_minus_one),
       Is_fatal(kUnit_compare,
@@ -203,7 +203,7 @@ TEST_F(Key_loader_test, AnUnknownFunctionCodeEndsTheRun) {
         Stdin_closed();
         T_Array_Save<Wk_Record> keys(1, "T old_x table ");
         T_List_Save<Int_Pair> lists[1];
-        Set_from_array(keys, 2, 1, source, spec, lists, "Old File");
+        Set_from_array(keys, 2, 1, source, key_definition, lists, "Old File");
       },
       ::testing::ExitedWithCode(kExit_minus_one),
       Is_fatal(kUnit_compare, "  lk_1_function  ERROR ;  2", false));

@@ -1,6 +1,6 @@
 // The header of a result file and the entry of a block in the summary list:
 // every line byte for byte (the date line masked), the verdicts, window
-// counts, unmatched-range lists, options, ranges and key specification.
+// counts, unmatched-range lists, options, ranges and key definition.
 #include <memory>
 #include <sstream>
 #include <string>
@@ -31,7 +31,7 @@ const std::string kHeads_hex =
 const std::string kLegend =
     "<< 識別 0 : unmatch , 10 : match ,11 : key match , 12 : simple macth 20 : unmatch>>\n";
 
-// The key specification of a block without key lines.
+// The key definition of a block without key lines.
 const std::string kNo_keys =
     "         --- Key指定              \n"
     "             kind_sep_pos       :  未指定\n"
