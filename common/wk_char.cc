@@ -20,8 +20,11 @@ void Wk_Char::Array_Process1() {}
 
 namespace {
 
+// The entry is made in the table's reserved block while it has room, else on
+// its own.
 void Append_copy(const Wk_Char& work, T_Array_Save<Wk_Char>& table) {
-  Wk_Char* entry = new (std::nothrow) Wk_Char(work);
+  Wk_Char* entry = table.Make_in_block(work);
+  if (entry == nullptr) entry = new (std::nothrow) Wk_Char(work);
   if (entry == nullptr) Memory_failure(kUnit_common, __LINE__, sizeof(Wk_Char));
   table.Add_element(entry, 1);
 }
@@ -31,6 +34,9 @@ void Append_copy(const Wk_Char& work, T_Array_Save<Wk_Char>& table) {
 void Wk_Char::Set_tbl_from_string(Wk_Char& work, int mode, std::string_view text,
                                   T_Array_Save<Wk_Char>& table) {
   const std::size_t n = text.size();
+  // One entry per byte, all in one allocation: a long record's table would
+  // otherwise cost a heap block per byte.
+  table.Reserve_element_block(static_cast<int>(n));
   std::size_t i = 0;
   while (i < n) {
     // A lead byte in the last position has no trail byte: it becomes a
