@@ -30,6 +30,11 @@ void Pair_pool::Submit(Job& job) {
   job.Run_now();
 }
 
+void Pair_pool::Run_here(Job& job) {
+  job.done_.store(false, std::memory_order_relaxed);
+  job.Run_now();
+}
+
 void Pair_pool::Wait(const Job& job) {
   if (job.Done()) return;
   std::unique_lock<std::mutex> lock(mutex_);

@@ -53,6 +53,8 @@ class Pair_pool {
   // Runs `job` on a worker, or here when the pool has no worker. The job must
   // stay alive and untouched until it is done.
   void Submit(Job& job);
+  // Runs `job` at once on the calling thread, whatever the pool's size.
+  void Run_here(Job& job);
   // Returns once `job` is done; runs queued jobs meanwhile.
   void Wait(const Job& job);
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/diagnostics.h"
@@ -20,10 +21,12 @@
 #include "common/debug_trace.h"
 #include "common/result_format.h"
 #include "compare/block_progress.h"
+#include "compare/char_compare_memory.h"
 #include "compare/compare_sub.h"
 #include "compare/pair_pool.h"
 #include "compare/record_line_writer.h"
 #include "compare/unmatch_tally.h"
+#include "platform/heap_setup.h"
 #include "platform/thread_count.h"
 
 namespace {
@@ -70,17 +73,23 @@ class Line_writer {
   Wk_Record copy_new_;
 };
 
-// The character-level comparison of one aligned pair that differs, as a job
-// of the pair pool: its inputs, the eight items of its record line, and the
-// unmatched ranges it found, which the writer merges into the block's running
-// lists when it writes the line.
-class Pair_comparison final : public Pair_pool::Job {
+// A batch of comparisons is handed to a thread once its records hold this
+// many bytes: a quarter of a millisecond of comparisons at the least (pairs
+// that differ little), against some microseconds for the hand-off (tens
+// under emulation).
+constexpr std::size_t kBatch_text_bytes = std::size_t{16} << 10;
+
+// The character-level comparison of one aligned pair that differs: its
+// inputs, the eight items of its record line, and the unmatched ranges it
+// found, which are merged into the block's running lists once its line is
+// written.
+class Pair_comparison {
  public:
   static constexpr std::size_t kKept_text_bytes = std::size_t{1} << 20;
 
   explicit Pair_comparison(Compare_Sub& s) : s_(s) {}
 
-  // Sets the pair; the previous one must be done and written.
+  // Sets the pair; the previous one must be done, written and merged.
   void Set(int i, int j, const Wk_Record* o, const Wk_Record* w, T_List_Save<Int_Pair>* keys_old,
            T_List_Save<Int_Pair>* keys_new) {
     i_ = i;
@@ -88,20 +97,21 @@ class Pair_comparison final : public Pair_pool::Job {
     o_ = o;
     w_ = w;
     // A positional pair has no key fields: it gets empty key lists of its
-    // own (never filled, so they serve every pair of this job).
+    // own (never filled, so they serve every pair of this object).
     const bool positional = s_.sw_kind_compare_file == kSw_simple_compare;
     keys_old_ = positional ? &no_keys_old_ : keys_old;
     keys_new_ = positional ? &no_keys_new_ : keys_new;
   }
 
-  // The record bytes of a pair, counted when it is submitted and again when
-  // its line is written: one formula, so that the two always agree.
+  // The working memory of a pair, counted when it is handed over and again
+  // when its line is written: one formula, so that the two always agree.
   static std::size_t Bytes_of(const Wk_Record& o, const Wk_Record& w) {
-    return o.data_record.size() + w.data_record.size();
+    return Char_compare_memory(o.data_record.size(), w.data_record.size());
   }
   std::size_t Bytes() const { return Bytes_of(*o_, *w_); }
+  std::size_t Text_bytes() const { return o_->data_record.size() + w_->data_record.size(); }
   // After the line is written: the texts of a very long pair are not kept
-  // for the next pair of this job.
+  // for the next pair of this object.
   void Release_large_results() {
     for (std::string* text :
          {&match_old, &match_new, &match_byte_old, &match_byte_new, &unmatch_old, &unmatch_new}) {
@@ -109,33 +119,7 @@ class Pair_comparison final : public Pair_pool::Job {
     }
   }
 
-  int i_ = 0, j_ = 0;
-  const Wk_Record* o_ = nullptr;
-  const Wk_Record* w_ = nullptr;
-  std::string match_old, match_new, match_byte_old, match_byte_new, unmatch_old, unmatch_new;
-  int unmatch_cnt_old = 0, unmatch_cnt_new = 0;
-  Unmatch_tally found_old, found_new;
-
-  // The merge of what the comparison found into the block's running lists.
-  class Merge final : public Pair_pool::Job {
-   public:
-    explicit Merge(Pair_comparison& c) : c_(c) {}
-
-   protected:
-    void Run() override {
-      if (c_.s_.p_Int_Pair_list_unmatch_old_x != nullptr)
-        c_.s_.p_Int_Pair_list_unmatch_old_x->Tally_all(c_.found_old);
-      if (c_.s_.p_Int_Pair_list_unmatch_new_y != nullptr)
-        c_.s_.p_Int_Pair_list_unmatch_new_y->Tally_all(c_.found_new);
-    }
-
-   private:
-    Pair_comparison& c_;
-  };
-  Merge merge{*this};
-
- protected:
-  void Run() override {
+  void Run() {
     match_old.clear();
     match_new.clear();
     unmatch_cnt_old = 0;
@@ -150,6 +134,21 @@ class Pair_comparison final : public Pair_pool::Job {
                            &found_new);
   }
 
+  // Adds what the comparison found to the block's running lists.
+  void Merge() {
+    if (s_.p_Int_Pair_list_unmatch_old_x != nullptr)
+      s_.p_Int_Pair_list_unmatch_old_x->Tally_all(found_old);
+    if (s_.p_Int_Pair_list_unmatch_new_y != nullptr)
+      s_.p_Int_Pair_list_unmatch_new_y->Tally_all(found_new);
+  }
+
+  int i_ = 0, j_ = 0;
+  const Wk_Record* o_ = nullptr;
+  const Wk_Record* w_ = nullptr;
+  std::string match_old, match_new, match_byte_old, match_byte_new, unmatch_old, unmatch_new;
+  int unmatch_cnt_old = 0, unmatch_cnt_new = 0;
+  Unmatch_tally found_old, found_new;
+
  private:
   Compare_Sub& s_;
   T_List_Save<Int_Pair>* keys_old_ = nullptr;
@@ -157,16 +156,90 @@ class Pair_comparison final : public Pair_pool::Job {
   T_List_Save<Int_Pair> no_keys_old_{" "}, no_keys_new_{" "};
 };
 
+// Consecutive differing pairs handed to the pair pool as one job, so that
+// the cost of passing work to a thread (waking it, the locks) is paid once
+// for enough comparisons; and the merge of their ranges as one job of the
+// merger. A batch is reused: Open starts it afresh once its lines are
+// written and its merge is done.
+class Pair_batch final : public Pair_pool::Job {
+ public:
+  // A comparison that took this much gives the memory it freed back at its
+  // end when it ran on a worker, since the next one may run on another.
+  static constexpr std::size_t kLarge_working_bytes = std::size_t{32} << 20;
+
+  Pair_batch(Compare_Sub& s, std::thread::id writer) : s_(s), writer_(writer) {}
+
+  void Open() {
+    count_ = 0;
+    text_bytes_ = 0;
+    unwritten = 0;
+    sealed = false;
+  }
+  // Adds a pair to the open batch; its position in the batch.
+  int Add(int i, int j, const Wk_Record* o, const Wk_Record* w, T_List_Save<Int_Pair>* keys_old,
+          T_List_Save<Int_Pair>* keys_new) {
+    if (count_ == static_cast<int>(pairs_.size()))
+      pairs_.push_back(std::make_unique<Pair_comparison>(s_));
+    Pair_comparison& pair = *pairs_[count_];
+    pair.Set(i, j, o, w, keys_old, keys_new);
+    text_bytes_ += pair.Text_bytes();
+    ++unwritten;
+    return count_++;
+  }
+  Pair_comparison& Pair(int k) { return *pairs_[k]; }
+  int Count() const { return count_; }
+  std::size_t Text_bytes() const { return text_bytes_; }
+
+  int unwritten = 0;    // pairs whose line is not yet written
+  bool sealed = false;  // no pair is added any more: handed over, or run
+
+  class Merge final : public Pair_pool::Job {
+   public:
+    explicit Merge(Pair_batch& batch) : batch_(batch) {}
+
+   protected:
+    void Run() override {
+      for (int k = 0; k < batch_.count_; ++k) batch_.pairs_[k]->Merge();
+    }
+
+   private:
+    Pair_batch& batch_;
+  };
+  Merge merge{*this};
+
+ protected:
+  void Run() override {
+    for (int k = 0; k < count_; ++k) {
+      Pair_comparison& pair = *pairs_[k];
+      pair.Run();
+      if (pair.Bytes() >= kLarge_working_bytes && std::this_thread::get_id() != writer_) {
+        Give_back_free_heap();
+      }
+    }
+  }
+
+ private:
+  Compare_Sub& s_;
+  const std::thread::id writer_;
+  std::vector<std::unique_ptr<Pair_comparison>> pairs_;
+  int count_ = 0;
+  std::size_t text_bytes_ = 0;
+};
+
 // The record lines of a body in file order, while the comparisons of the
-// pairs that differ run on the pair pool. Each line is queued; a queued line
-// is written as soon as every line before it is written and, for a differing
-// pair, its comparison is done. The unmatched ranges of each written pair are
-// then merged into the running lists by the merger, one pair after the other
-// in the same order, on a thread of its own, so that the writer never waits
-// for the merges. The work in flight is bounded: a window of comparisons (a
-// few per thread) and of queued lines, beyond which the walk waits for the
-// oldest. With one thread every comparison and merge runs when it is queued,
-// so each line is written at once, in a single-threaded run's order.
+// pairs that differ run on the pair pool in batches. Each line is queued; a
+// queued line is written as soon as every line before it is written and, for
+// a differing pair, its batch is done (a batch still open when its first line
+// is due is run at once on the writer's thread). The unmatched ranges of a
+// batch's pairs are merged into the running lists once its last line is
+// written, by the merger, one batch after the other in the same order, on a
+// thread of its own, so that the writer never waits for the merges. The work
+// in flight is bounded: a few batches per thread, the queued lines, and the
+// working memory of the pairs in flight; beyond them the walk waits for the
+// oldest. A pair that needs half that memory or more runs alone, on the
+// writer's thread. With one thread every batch holds one pair and runs when
+// it is added, so each line is written at once, in a single-threaded run's
+// order.
 class Body_lines {
  public:
   Body_lines(Compare_Sub& s, File_Basis& file, T_Array<Wk_Record>& old_array,
@@ -177,57 +250,85 @@ class Body_lines {
         new_(new_array),
         begin_old_(old_array.Get_index1_begin()),
         begin_new_(new_array.Get_index1_begin()),
+        batch_pairs_(threads == 1 ? 1 : kMax_batch_pairs),
         merger_(threads > 1),
         pool_(threads) {
-    const int window = threads == 1 ? 1 : kJobs_per_thread * threads;
-    for (int k = 0; k < window; ++k) jobs_.push_back(std::make_unique<Pair_comparison>(s));
+    const int window = threads == 1 ? 1 : kBatches_per_thread * threads;
+    for (int k = 0; k < window; ++k) {
+      batches_.push_back(std::make_unique<Pair_batch>(s, std::this_thread::get_id()));
+    }
   }
   // Every line is written before the pool ends.
   ~Body_lines() { Finish(); }
 
-  void Old_only(int a) { Queue({Kind::old_only, a, 0, nullptr}); }
-  void New_only(int b) { Queue({Kind::new_only, 0, b, nullptr}); }
-  void Equal_pair(int i, int j) { Queue({Kind::equal, i, j, nullptr}); }
+  void Old_only(int a) { Queue({Kind::old_only, a, 0, nullptr, 0}); }
+  void New_only(int b) { Queue({Kind::new_only, 0, b, nullptr, 0}); }
+  void Equal_pair(int i, int j) { Queue({Kind::equal, i, j, nullptr, 0}); }
   void Differing_pair(int i, int j, T_List_Save<Int_Pair>* keys_old,
                       T_List_Save<Int_Pair>* keys_new) {
     const Wk_Record* o = old_.Get_element(i);
     const Wk_Record* w = new_.Get_element(j);
     const std::size_t bytes = Pair_comparison::Bytes_of(*o, *w);
-    while (in_flight_ == static_cast<int>(jobs_.size()) ||
-           (in_flight_ > 0 && bytes_in_flight_ + bytes > kMax_bytes_in_flight)) {
+    const bool alone = bytes >= kComparison_memory_budget / 2;
+    while (bytes_in_flight_ > 0 &&
+           (alone || bytes_in_flight_ + bytes > kComparison_memory_budget)) {
       Write_front(true);
     }
-    Pair_comparison& job = *jobs_[next_job_];
-    next_job_ = (next_job_ + 1) % static_cast<int>(jobs_.size());
-    merger_.Wait(job.merge);  // the slot's previous pair is merged
-    ++in_flight_;
+    if (open_ == nullptr) Open_batch();
+    Pair_batch& batch = *open_;
+    const int k = batch.Add(i, j, o, w, keys_old, keys_new);
     bytes_in_flight_ += bytes;
-    job.Set(i, j, o, w, keys_old, keys_new);
-    pool_.Submit(job);
-    Queue({Kind::differs, i, j, &job});
+    if (alone || batch.Count() == batch_pairs_ || batch.Text_bytes() >= kBatch_text_bytes) {
+      Seal(alone);
+    }
+    Queue({Kind::differs, i, j, &batch, k});
   }
   // Writes every queued line and merges every pair's ranges.
   void Finish() {
     while (!queued_.empty()) Write_front(true);
-    for (const auto& job : jobs_) merger_.Wait(job->merge);
+    for (const auto& batch : batches_) merger_.Wait(batch->merge);
   }
 
  private:
-  // Comparisons in flight per thread: enough that no thread waits for the
+  // Batches in flight per thread: enough that no thread waits for the
   // writer, few enough that results of long records take little room.
-  static constexpr int kJobs_per_thread = 4;
-  // Lines queued behind an unfinished comparison before the walk waits.
-  static constexpr std::size_t kMax_queued = 4096;
-  // Record bytes of the pairs in flight before the walk waits (unless only
-  // one pair is in flight): long records make long results.
-  static constexpr std::size_t kMax_bytes_in_flight = std::size_t{64} << 20;
+  static constexpr int kBatches_per_thread = 4;
+  // A batch is handed over once its records hold kBatch_text_bytes bytes, or
+  // once it holds this many pairs.
+  static constexpr int kMax_batch_pairs = 512;
+  // Lines queued behind an unfinished batch before the walk waits.
+  static constexpr std::size_t kMax_queued = std::size_t{1} << 16;
 
   enum class Kind { old_only, new_only, equal, differs };
   struct Line {
     Kind kind;
     int i, j;
-    Pair_comparison* job;  // differs only
+    Pair_batch* batch;  // differs only
+    int pair;           // its position in the batch
   };
+
+  // The next batch of the ring, once its lines are written and its ranges
+  // merged.
+  void Open_batch() {
+    Pair_batch& batch = *batches_[next_batch_];
+    next_batch_ = (next_batch_ + 1) % static_cast<int>(batches_.size());
+    while (batch.unwritten > 0) Write_front(true);
+    merger_.Wait(batch.merge);
+    batch.Open();
+    open_ = &batch;
+  }
+
+  // Hands the open batch to the pool, or runs it here.
+  void Seal(bool here) {
+    Pair_batch& batch = *open_;
+    open_ = nullptr;
+    batch.sealed = true;
+    if (here) {
+      pool_.Run_here(batch);
+    } else {
+      pool_.Submit(batch);
+    }
+  }
 
   void Queue(const Line& line) {
     queued_.push_back(line);
@@ -236,19 +337,21 @@ class Body_lines {
   }
 
   // Writes the first queued line if it can be written now, or after waiting
-  // for its comparison when `wait`; false when it was not written.
+  // for its batch when `wait`; false when it was not written.
   bool Write_front(bool wait) {
     const Line line = queued_.front();
-    if (line.job != nullptr && !line.job->Done()) {
+    if (line.batch != nullptr && (!line.batch->sealed || !line.batch->Done())) {
       if (!wait) return false;
-      pool_.Wait(*line.job);
+      if (!line.batch->sealed) Seal(true);  // due now: no thread would be quicker
+      pool_.Wait(*line.batch);
     }
     queued_.pop_front();
     Write(line);
-    if (line.job != nullptr) {
-      --in_flight_;
-      bytes_in_flight_ -= line.job->Bytes();
-      line.job->Release_large_results();
+    if (line.batch != nullptr) {
+      Pair_comparison& pair = line.batch->Pair(line.pair);
+      bytes_in_flight_ -= pair.Bytes();
+      pair.Release_large_results();
+      if (--line.batch->unwritten == 0) merger_.Submit(line.batch->merge);
     }
     return true;
   }
@@ -273,8 +376,7 @@ class Body_lines {
                       line.j + begin_new_, 0, 0, file_, none, none, none, none);
         return;
       case Kind::differs: {
-        Pair_comparison& c = *line.job;
-        merger_.Submit(c.merge);
+        const Pair_comparison& c = line.batch->Pair(line.pair);
         ++s_.cnt_match_key;
         const bool positional = s_.sw_kind_compare_file == kSw_simple_compare;
         writer_.Write(s_, Line_code_text(positional ? Line_code::positional : Line_code::key_match),
@@ -292,24 +394,35 @@ class Body_lines {
   T_Array<Wk_Record>& new_;
   const int begin_old_;
   const int begin_new_;
+  const int batch_pairs_;
   const std::string none_;
   Line_writer writer_;
   std::deque<Line> queued_;
-  std::vector<std::unique_ptr<Pair_comparison>> jobs_;
-  int next_job_ = 0;
-  int in_flight_ = 0;
+  std::vector<std::unique_ptr<Pair_batch>> batches_;
+  int next_batch_ = 0;
+  Pair_batch* open_ = nullptr;  // the batch that takes the next pair
   std::size_t bytes_in_flight_ = 0;
-  // Last: they end (and their threads stop) before the jobs they ran are
+  // Last: they end (and their threads stop) before the batches they ran are
   // freed.
   In_order_worker merger_;
   Pair_pool pool_;
 };
 
-// The threads for the comparisons of a body: one while a trace point of the
-// comparison is active, so that its traces keep the order of the pairs.
-int Body_threads() {
+// Bytes of records to compare below which a body's comparisons run on one
+// thread: a few batches at the least, or starting threads costs more than
+// they save. Pairs that differ much cost far more per byte, which is why
+// the bar is not higher.
+constexpr std::size_t kMin_threaded_text_bytes = 4 * kBatch_text_bytes;
+
+// The threads for the comparisons of a body whose differing pairs hold
+// `text_bytes` bytes: one while a trace point of the comparison is active,
+// so that its traces keep the order of the pairs, or when there is little to
+// compare; else no more than there are batches.
+int Body_threads(std::size_t text_bytes) {
   if (Is_trace_point_active(6) || Is_trace_point_active(7)) return 1;
-  return Comparison_thread_count();
+  if (text_bytes < kMin_threaded_text_bytes) return 1;
+  const std::size_t batches = text_bytes / kBatch_text_bytes;
+  return static_cast<int>(std::min<std::size_t>(Comparison_thread_count(), batches));
 }
 
 [[noreturn]] void Index_over_limit(int limit, int index) {
@@ -350,7 +463,20 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
 
   const int count_old = old_array->Get_cnt_element();
   const int count_new = new_array->Get_cnt_element();
-  Body_lines lines(*this, file, *old_array, *new_array, Body_threads());
+  // Which aligned pairs differ, and how many bytes they hold: whether threads
+  // can pay for themselves is known before the first comparison.
+  std::vector<char> differing(static_cast<std::size_t>(std::max(count_old, 0)), 0);
+  std::size_t text_bytes = 0;
+  for (int i = 0; i < count_old; ++i) {
+    const int j = index0_old_to_new[i];
+    if (j < 0 || j >= count_new) continue;
+    const Wk_Record& o = *old_array->Get_element(i);
+    const Wk_Record& w = *new_array->Get_element(j);
+    if (o.compare1(1, w) == 2) continue;
+    differing[i] = 1;
+    text_bytes += o.data_record.size() + w.data_record.size();
+  }
+  Body_lines lines(*this, file, *old_array, *new_array, Body_threads(text_bytes));
   int a = 0;
   int b = 0;
   for (int i = 0; i < count_old; ++i) {
@@ -359,7 +485,7 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
     if (j >= count_new) Index_over_limit(new_array->Get_limit_array(), j);
     for (; a < i; ++a) lines.Old_only(a);
     for (; b < j; ++b) lines.New_only(b);
-    const bool differs = old_array->Get_element(i)->compare1(1, *new_array->Get_element(j)) != 2;
+    const bool differs = differing[i] != 0;
     if (differs) {
       lines.Differing_pair(i, j, lists_old == nullptr ? nullptr : lists_old + i,
                            lists_new == nullptr ? nullptr : lists_new + j);

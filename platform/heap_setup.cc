@@ -47,8 +47,14 @@ bool Prepare_heap() {
 // Where a step fails, the heap stays as it was.
 void Set_up_heap() { Prepare_heap(); }
 
+// Each thread that allocates gets a heap of its own, which keeps what is
+// freed in it up to the trim threshold set above.
+void Give_back_free_heap() { malloc_trim(0); }
+
 #else
 
 void Set_up_heap() {}
+
+void Give_back_free_heap() {}
 
 #endif

@@ -8,3 +8,9 @@
 #pragma once
 
 void Set_up_heap();
+
+// Gives the free memory of every thread's heap back to the system, where the
+// C library keeps it otherwise (glibc). Work that took a lot of memory on a
+// thread calls it at its end, so that the memory freed on one thread is not
+// kept while the next such piece of work runs on another.
+void Give_back_free_heap();

@@ -49,17 +49,29 @@ struct Body_case {
   bool keys;
 };
 
-Body_case Random_case(std::mt19937& random, int kind_file) {
+// A small case (a few records, too little to compare for a second thread)
+// or a large one, whose differing pairs hold enough bytes for several
+// batches of comparisons on several threads.
+Body_case Random_case(std::mt19937& random, int kind_file, bool large) {
   Body_case c{
       kind_file, 1 + static_cast<int>(random() % 2), 1 + static_cast<int>(random() % 2), {}, {},
       {},        kind_file == 2 && random() % 2 == 0};
-  const int count_old = std::uniform_int_distribution<int>(0, 60)(random);
-  const int count_new = std::uniform_int_distribution<int>(0, 60)(random);
-  for (int i = 0; i < count_old; ++i) c.old_texts.push_back(Random_text(random, 40));
+  const int max_count = large ? 700 : 60;
+  const int max_length = large ? 240 : 40;
+  const int count_old = std::uniform_int_distribution<int>(0, max_count)(random);
+  const int count_new = std::uniform_int_distribution<int>(0, max_count)(random);
+  for (int i = 0; i < count_old; ++i) c.old_texts.push_back(Random_text(random, max_length));
   for (int j = 0; j < count_new; ++j) {
-    // Some new records equal an old one, so that some pairs are equal.
-    c.new_texts.push_back(count_old > 0 && random() % 4 == 0 ? c.old_texts[random() % count_old]
-                                                             : Random_text(random, 40));
+    // Some new records equal an old one, so that some pairs are equal; in a
+    // large case most others are an old one with a few bytes changed.
+    const bool copy = count_old > 0 && random() % 4 == 0;
+    const bool edit = large && count_old > 0 && !copy && random() % 4 != 0;
+    std::string text = copy || edit ? c.old_texts[(j + random() % 3) % count_old]
+                                    : Random_text(random, max_length);
+    for (int k = edit ? 1 + static_cast<int>(random() % 4) : 0; k > 0 && !text.empty(); --k) {
+      text[random() % text.size()] = "xyz\x82"[random() % 4];
+    }
+    c.new_texts.push_back(text);
   }
   c.index.assign(count_old > 0 ? count_old : 1, -1);
   if (kind_file == 1) {
@@ -130,7 +142,7 @@ Body_result Write_body(const Body_case& c, int threads) {
 TEST(Comparison_threads, BodiesCountersAndRunningListsAreTheSameForEveryThreadCount) {
   std::mt19937 random(20261224);
   for (int round = 0; round < 120; ++round) {
-    const Body_case c = Random_case(random, 1 + round % 2);
+    const Body_case c = Random_case(random, 1 + round % 2, round % 4 >= 2);
     const Body_result single = Write_body(c, 1);
     for (const int threads : kThread_counts) {
       const Body_result many = Write_body(c, threads);
@@ -150,12 +162,12 @@ TEST(Comparison_threads, BodiesCountersAndRunningListsAreTheSameForEveryThreadCo
 TEST(Comparison_threads, ManyPairsBeyondTheWindowKeepTheirOrder) {
   std::mt19937 random(7);
   Body_case c{1, 1, 2, {}, {}, {}, false};
-  for (int i = 0; i < 6000; ++i) {
+  for (int i = 0; i < 12000; ++i) {
     const std::string text = Random_text(random, 24);
     c.old_texts.push_back(text);
     c.new_texts.push_back(i % 97 < 40 ? Random_text(random, 24) : text);
   }
-  for (int i = 0; i < 6000; ++i) c.index.push_back(i);
+  for (int i = 0; i < 12000; ++i) c.index.push_back(i);
   const Body_result single = Write_body(c, 1);
   EXPECT_GT(single.cnt_match_key, 1000);
   EXPECT_GT(single.cnt_match_all, 1000);
@@ -218,7 +230,7 @@ std::string Without_times(const std::string& text) {
 TEST(Comparison_threads, WholeRunsWriteTheSameFilesForEveryThreadCount) {
   std::mt19937 random(42);
   std::string old_simple, new_simple, old_sed, new_sed;
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     const std::string text = Random_text(random, 60);
     old_simple += text + "\n";
     new_simple += (i % 3 == 0 ? text : Random_text(random, 60)) + "\n";
