@@ -36,6 +36,34 @@ Cp932_char Read_cp932_char(std::string_view text, std::size_t position) {
   return {code_point, 2, code_point != 0};
 }
 
+int Read_utf8(std::string_view text, std::size_t position, char32_t& code_point) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char first = byte(position);
+  int length = 0;
+  char32_t minimum = 0;
+  if (first < 0x80) {
+    code_point = first;
+    return 1;
+  } else if (first >= 0xC2 && first <= 0xDF) {
+    length = 2, code_point = first & 0x1F, minimum = 0x80;
+  } else if (first >= 0xE0 && first <= 0xEF) {
+    length = 3, code_point = first & 0x0F, minimum = 0x800;
+  } else if (first >= 0xF0 && first <= 0xF4) {
+    length = 4, code_point = first & 0x07, minimum = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() - position < static_cast<std::size_t>(length)) return 0;
+  for (int i = 1; i < length; ++i) {
+    const unsigned char next = byte(position + i);
+    if ((next & 0xC0) != 0x80) return 0;
+    code_point = (code_point << 6) | (next & 0x3F);
+  }
+  if (code_point < minimum || code_point > 0x10FFFF) return 0;
+  if (code_point >= 0xD800 && code_point <= 0xDFFF) return 0;
+  return length;
+}
+
 void Append_utf8(char32_t code_point, std::string& out) {
   if (code_point < 0x80) {
     out += static_cast<char>(code_point);

@@ -23,6 +23,11 @@ struct Cp932_char {
 // the end or before a byte that cannot trail is one undecoded byte.
 Cp932_char Read_cp932_char(std::string_view text, std::size_t position);
 
+// Reads one UTF-8 sequence at `position` (< text.size()); returns its
+// length, or 0 when the bytes there are no well-formed sequence (overlong
+// forms and surrogates included).
+int Read_utf8(std::string_view text, std::size_t position, char32_t& code_point);
+
 // Appends the UTF-8 form of `code_point`.
 void Append_utf8(char32_t code_point, std::string& out);
 

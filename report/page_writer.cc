@@ -68,19 +68,6 @@ void Append_verdict(Verdict verdict, std::string& out) {
   out += "</span>";
 }
 
-// The header that describes a block as a whole: its only result file's
-// header (which holds the unmatched ranges), else its summary entry, else the
-// header of its first readable result file.
-const Result_header* Block_header(const Block_report& block) {
-  const Range_result* only = block.results.size() == 1 ? &block.results.front() : nullptr;
-  if (only != nullptr && only->loaded) return &only->file.header;
-  if (block.in_summary) return &block.entry;
-  for (const Range_result& result : block.results) {
-    if (result.loaded) return &result.file.header;
-  }
-  return nullptr;
-}
-
 std::string Section_id(const Block_report& block, const Range_result* result) {
   std::string id = "b" + std::to_string(block.number);
   if (result != nullptr && result->range != 0) id += "-" + std::to_string(result->range);

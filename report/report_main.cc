@@ -1,151 +1,183 @@
-// vergla-report: writes the results of a vergla run as one HTML page.
+// vergla-report: writes the results of a vergla run as one HTML page, and
+// checks a run against rules and a baseline for scripts and CI.
 //
 //   vergla-report [FOLDER] [-o FILE] [--context N] [--all]
+//   vergla-report --check [FOLDER] [--rules FILE] [--baseline FILE] [--accept FILE]
+//                 [--junit FILE] [--json FILE] [-o FILE]
 //
-// Exit codes: 0 the page is written and every file of the run was read;
-// 1 the page is written but some file was missing or unreadable (the page and
-// standard error name them); 2 no page: a wrong argument, no run in FOLDER,
-// or the page could not be written.
+// Exit codes of the page: 0 written and every file of the run was read; 1
+// written but some file was missing or unreadable (the page and standard
+// error name them); 2 no page: a wrong argument, no run in FOLDER, or the
+// page could not be written. Of --check: 0 no block has a new difference, 1
+// some block has, 2 a block or the run could not be judged, or a file could
+// not be read or written.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/host_file_name.h"
 #include "platform/program_arguments.h"
+#include "report/accept_writer.h"
+#include "report/baseline_file.h"
+#include "report/check_listing.h"
+#include "report/file_text.h"
+#include "report/json_writer.h"
+#include "report/junit_writer.h"
+#include "report/output_file.h"
 #include "report/page_writer.h"
 #include "report/path_text.h"
+#include "report/report_options.h"
+#include "report/rules_file.h"
+#include "report/run_check.h"
 #include "report/run_report.h"
 
 namespace {
 
-constexpr const char* kVersion = "vergla-report 1.0";
+namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "Usage: vergla-report [FOLDER] [-o FILE] [--context N] [--all]\n"
-    "\n"
-    "Writes the results of the vergla run in FOLDER (default: the current folder)\n"
-    "as one self-contained HTML page and prints its path. Pass.dat in FOLDER names\n"
-    "the summary and the result files.\n"
-    "\n"
-    "  -o FILE        write the page to FILE (default: FOLDER/<output base name>.html,\n"
-    "                 for example result.html)\n"
-    "  --context N    records shown around each difference (default 3); longer runs\n"
-    "                 of equal records are collapsed into one row\n"
-    "  --all          let every collapsed row carry its records, so that it can be\n"
-    "                 expanded (done anyway when they are few)\n"
-    "  --help         show this help\n"
-    "  --version      show the version\n"
-    "\n"
-    "In the page, the keys n and p move to the next and previous difference.\n"
-    "Exit codes: 0 written; 1 written, but some file of the run could not be read;\n"
-    "2 not written.\n";
-
-struct Arguments {
-  std::filesystem::path folder = ".";
-  std::filesystem::path output;  // empty: the default name
-  Page_options page;
-};
-
-int Usage_error(const std::string& message) {
-  std::fprintf(stderr, "vergla-report: %s\nTry 'vergla-report --help'.\n", message.c_str());
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "vergla-report: %s\n", message.c_str());
   return 2;
 }
 
-bool Read_count(std::string_view text, int& value) {
-  if (text.empty() || text.size() > 6) return false;
-  value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  return true;
+// The base name is a Shift-JIS text of the run: the page gets its host name,
+// as the run's own files did.
+fs::path Default_output(const Run_report& run) {
+  const std::string base = run.base_name.empty() ? "report" : run.base_name;
+  return run.folder / Host_name_to_write(base + ".html");
 }
 
-// Reads the arguments; returns -1 to go on, else the exit code.
-int Read_arguments(const std::vector<Program_argument>& given, Arguments& arguments) {
-  bool folder_given = false;
-  for (std::size_t k = 0; k < given.size(); ++k) {
-    const std::string_view argument = given[k].text;
-    if (argument == "--help" || argument == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
+// What the check reads besides the run.
+struct Check_inputs {
+  Rule_set rules;
+  std::optional<std::vector<Baseline_entry>> baseline;
+};
+
+// Reads the rules and the baseline; the exit code on failure, else -1.
+int Read_check_inputs(const Report_options& options, Check_inputs& inputs) {
+  std::string text;
+  std::string error;
+  if (!options.rules.empty()) {
+    if (!Read_whole_file(options.rules, text, error)) {
+      return Fail("cannot read " + Path_text(options.rules) + ": " + error);
     }
-    if (argument == "--version") {
-      std::printf("%s\n", kVersion);
-      return 0;
+    if (!Parse_rules(text, inputs.rules, error))
+      return Fail(Path_text(options.rules) + ": " + error);
+  }
+  if (!options.baseline.empty()) {
+    inputs.baseline.emplace();
+    if (!Read_whole_file(options.baseline, text, error)) {
+      return Fail("cannot read " + Path_text(options.baseline) + ": " + error);
     }
-    if (argument == "-o" || argument == "--context") {
-      if (k + 1 >= given.size()) {
-        return Usage_error("option " + std::string(argument) + " needs a value");
-      }
-      const std::string_view value = given[++k].text;
-      if (argument == "-o") {
-        arguments.output = given[k].path;
-      } else if (!Read_count(value, arguments.page.context)) {
-        return Usage_error("--context needs a number of records, not '" + std::string(value) + "'");
-      }
-    } else if (argument == "--all") {
-      arguments.page.all_records = true;
-    } else if (!argument.empty() && argument[0] == '-' && argument != "-") {
-      return Usage_error("unknown option '" + std::string(argument) + "'");
-    } else if (folder_given) {
-      return Usage_error("more than one folder given");
-    } else {
-      arguments.folder = given[k].path;
-      folder_given = true;
+    if (!Parse_baseline(text, *inputs.baseline, error)) {
+      return Fail(Path_text(options.baseline) + ": " + error);
     }
   }
   return -1;
 }
 
-// The base name is a Shift-JIS text of the run: the page gets its host name,
-// as the run's own files did.
-std::filesystem::path Default_output(const Run_report& run) {
-  const std::string base = run.base_name.empty() ? "report" : run.base_name;
-  return run.folder / Host_name_to_write(base + ".html");
+// Every file the run and the check read.
+std::vector<fs::path> Input_files(const Report_options& options, const Run_report& run) {
+  std::vector<fs::path> inputs = {run.folder / "Pass.dat",
+                                  Host_name_to_read(run.summary_name, run.folder)};
+  for (const Block_report& block : run.blocks) {
+    for (const Range_result& result : block.results) {
+      inputs.push_back(Host_name_to_read(result.name, run.folder));
+    }
+  }
+  for (const fs::path* file : {&options.rules, &options.baseline}) {
+    if (!file->empty()) inputs.push_back(*file);
+  }
+  return inputs;
 }
 
-bool Write_file(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(text.data(), static_cast<std::streamsize>(text.size()));
-  file.close();
-  return static_cast<bool>(file);
+// The files to write, each with its text; a file that names an input or
+// another output is refused before anything is written.
+struct Output {
+  fs::path path;
+  std::string text;
+};
+
+int Write_outputs(const std::vector<Output>& outputs, const std::vector<fs::path>& inputs) {
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    if (const fs::path* input = Input_named(outputs[k].path, inputs)) {
+      return Fail("will not write " + Path_text(outputs[k].path) + ": it is an input (" +
+                  Path_text(*input) + ")");
+    }
+    for (std::size_t j = 0; j < k; ++j) {
+      if (Same_file(outputs[k].path, outputs[j].path)) {
+        return Fail(Path_text(outputs[k].path) + " is named for two outputs");
+      }
+    }
+  }
+  for (const Output& output : outputs) {
+    if (!Write_whole_file(output.path, output.text)) {
+      return Fail("cannot write " + Path_text(output.path));
+    }
+  }
+  return -1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Arguments arguments;
-  const int early = Read_arguments(Read_program_arguments(argc, argv), arguments);
+  Report_options options;
+  const int early = Read_report_options(Read_program_arguments(argc, argv), options);
   if (early >= 0) return early;
 
   std::error_code error_code;
-  if (!std::filesystem::is_directory(arguments.folder, error_code)) {
-    std::fprintf(stderr, "vergla-report: %s is not a folder\n",
-                 Path_text(arguments.folder).c_str());
-    return 2;
+  if (!fs::is_directory(options.folder, error_code)) {
+    return Fail(Path_text(options.folder) + " is not a folder");
+  }
+  Check_inputs inputs;
+  if (options.Judged()) {
+    const int failed = Read_check_inputs(options, inputs);
+    if (failed >= 0) return failed;
   }
   Run_report run;
   std::string error;
-  if (!Load_run(arguments.folder, run, error)) {
-    std::fprintf(stderr, "vergla-report: %s (is this the folder of a vergla run?)\n",
-                 error.c_str());
-    return 2;
+  if (!Load_run(options.folder, run, error)) {
+    return Fail(error + " (is this the folder of a vergla run?)");
   }
-  std::string page;
-  Write_page(run, arguments.page, page);
-  const std::filesystem::path output =
-      arguments.output.empty() ? Default_output(run) : arguments.output;
-  if (!Write_file(output, page)) {
-    std::fprintf(stderr, "vergla-report: cannot write %s\n", Path_text(output).c_str());
-    return 2;
+  std::optional<Check_result> check;
+  if (options.Judged()) {
+    check = Check_run(run, inputs.rules, inputs.baseline ? &*inputs.baseline : nullptr);
   }
+
+  std::vector<Output> outputs;
+  const fs::path page_path = options.output.empty() ? Default_output(run) : options.output;
+  if (options.Writes_page()) {
+    outputs.push_back({page_path, {}});
+    Write_page(run, options.page, outputs.back().text);
+  }
+  const std::string baseline_name = Path_text(options.baseline);
+  if (!options.junit.empty()) {
+    outputs.push_back({options.junit, Junit_report(run, *check, baseline_name)});
+  }
+  if (!options.json.empty()) outputs.push_back({options.json, Json_report(run, *check)});
+  bool accept_refused = false;
+  if (!options.accept.empty()) {
+    if (check->exit_code == 2) {
+      accept_refused = true;
+    } else {
+      outputs.push_back({options.accept, Accepted_baseline(*check)});
+    }
+  }
+  const int failed = Write_outputs(outputs, Input_files(options, run));
+  if (failed >= 0) return failed;
+
   for (const std::string& problem : run.problems) {
     std::fprintf(stderr, "vergla-report: %s\n", problem.c_str());
   }
-  std::printf("%s\n", Path_text(output).c_str());
+  if (accept_refused) {
+    Fail("no baseline written to " + Path_text(options.accept) +
+         ": the run has blocks or files that could not be judged");
+  }
+  if (options.check) std::fputs(Check_listing(*check, baseline_name).c_str(), stdout);
+  if (options.Writes_page()) std::printf("%s\n", Path_text(page_path).c_str());
+  if (accept_refused) return 2;
+  if (options.check) return check->exit_code;
   return run.problems.empty() ? 0 : 1;
 }

@@ -64,6 +64,16 @@ Block_report& Block_numbered(Run_report& run, int number) {
 
 }  // namespace
 
+const Result_header* Block_header(const Block_report& block) {
+  const Range_result* only = block.results.size() == 1 ? &block.results.front() : nullptr;
+  if (only != nullptr && only->loaded) return &only->file.header;
+  if (block.in_summary) return &block.entry;
+  for (const Range_result& result : block.results) {
+    if (result.loaded) return &result.file.header;
+  }
+  return nullptr;
+}
+
 Verdict Verdict_of_results(const std::vector<Range_result>& results) {
   bool any = false;
   bool differ = false;

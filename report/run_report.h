@@ -42,6 +42,11 @@ struct Run_report {
 // files that are missing or unreadable are recorded in the report instead.
 bool Load_run(const std::filesystem::path& folder, Run_report& run, std::string& error);
 
+// The header that describes a block as a whole: its only result file's
+// header (which holds the unmatched ranges), else its summary entry, else the
+// header of its first readable result file; none when there is none.
+const Result_header* Block_header(const Block_report& block);
+
 // The verdict of a block whose summary entry does not give one: from its
 // result files.
 Verdict Verdict_of_results(const std::vector<Range_result>& results);

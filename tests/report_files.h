@@ -64,4 +64,14 @@ inline std::string Changed_line(int number, const std::string& new_text,
          "\t1,1,\t1,1,\t\t\t\t\t\t\t" + new_unmatched + "\t" + old_unmatched + "\t ";
 }
 
+// A record of the old file only, on its line `number`.
+inline std::string Old_only_line(int number, const std::string& text) {
+  return "20\t\t\t\t\t" + std::to_string(number) + "\t" + text + "\t\t\t\t\t\t\t\t\t\t\t ";
+}
+
+// A record of the new file only, on its line `number`.
+inline std::string New_only_line(int number, const std::string& text) {
+  return "0\t\t\t" + std::to_string(number) + "\t" + text + "\t\t\t\t\t\t\t\t\t\t\t\t\t ";
+}
+
 }  // namespace report_files

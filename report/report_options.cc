@@ -1,0 +1,109 @@
+#include "report/report_options.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kVersion = "vergla-report 1.0";
+
+constexpr const char* kUsage =
+    "Usage: vergla-report [FOLDER] [-o FILE] [--context N] [--all]\n"
+    "       vergla-report --check [FOLDER] [--rules FILE] [--baseline FILE] [--accept FILE]\n"
+    "                     [--junit FILE] [--json FILE] [-o FILE]\n"
+    "\n"
+    "Writes the results of the vergla run in FOLDER (default: the current folder)\n"
+    "as one self-contained HTML page and prints its path. Pass.dat in FOLDER names\n"
+    "the summary and the result files.\n"
+    "\n"
+    "  -o FILE        write the page to FILE (default: FOLDER/<output base name>.html,\n"
+    "                 for example result.html)\n"
+    "  --context N    records shown around each difference (default 3); longer runs\n"
+    "                 of equal records are collapsed into one row\n"
+    "  --all          let every collapsed row carry its records, so that it can be\n"
+    "                 expanded (done anyway when they are few)\n"
+    "  --check        print the verdict of each block and exit by it; writes no page\n"
+    "                 unless -o is given\n"
+    "  --rules FILE   leave out the differences that lie in text the rules ignore\n"
+    "  --baseline FILE  differences found in FILE are accepted, not new\n"
+    "  --accept FILE  write the differences left after the rules as a baseline\n"
+    "  --junit FILE   write the verdicts as JUnit XML\n"
+    "  --json FILE    write the run and its remaining differences as JSON\n"
+    "  --help         show this help\n"
+    "  --version      show the version\n"
+    "\n"
+    "In the page, the keys n and p move to the next and previous difference.\n"
+    "Exit codes: 0 written; 1 written, but some file of the run could not be read;\n"
+    "2 not written. With --check: 0 no block has a new difference, 1 some block has,\n"
+    "2 a block could not be compared or judged, a file of the run is missing or\n"
+    "unreadable, the run did not finish, or a file could not be read or written.\n";
+
+int Usage_error(const std::string& message) {
+  std::fprintf(stderr, "vergla-report: %s\nTry 'vergla-report --help'.\n", message.c_str());
+  return 2;
+}
+
+bool Read_count(std::string_view text, int& value) {
+  if (text.empty() || text.size() > 6) return false;
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+// The option's file, when `argument` is an option that takes one.
+std::filesystem::path* File_option(std::string_view argument, Report_options& options) {
+  if (argument == "-o") return &options.output;
+  if (argument == "--rules") return &options.rules;
+  if (argument == "--baseline") return &options.baseline;
+  if (argument == "--accept") return &options.accept;
+  if (argument == "--junit") return &options.junit;
+  if (argument == "--json") return &options.json;
+  return nullptr;
+}
+
+}  // namespace
+
+int Read_report_options(const std::vector<Program_argument>& arguments, Report_options& options) {
+  bool folder_given = false;
+  for (std::size_t k = 0; k < arguments.size(); ++k) {
+    const std::string_view argument = arguments[k].text;
+    if (argument == "--help" || argument == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (argument == "--version") {
+      std::printf("%s\n", kVersion);
+      return 0;
+    }
+    std::filesystem::path* file = File_option(argument, options);
+    if (file != nullptr || argument == "--context") {
+      if (k + 1 >= arguments.size()) {
+        return Usage_error("option " + std::string(argument) + " needs a value");
+      }
+      const std::string& value = arguments[++k].text;
+      if (file != nullptr) {
+        if (value.empty() && argument != "-o") {
+          return Usage_error("option " + std::string(argument) + " needs a file");
+        }
+        *file = arguments[k].path;
+      } else if (!Read_count(value, options.page.context)) {
+        return Usage_error("--context needs a number of records, not '" + value + "'");
+      }
+    } else if (argument == "--all") {
+      options.page.all_records = true;
+    } else if (argument == "--check") {
+      options.check = true;
+    } else if (!argument.empty() && argument[0] == '-' && argument != "-") {
+      return Usage_error("unknown option '" + std::string(argument) + "'");
+    } else if (folder_given) {
+      return Usage_error("more than one folder given");
+    } else {
+      options.folder = arguments[k].path;
+      folder_given = true;
+    }
+  }
+  return -1;
+}
