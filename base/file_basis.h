@@ -124,7 +124,6 @@ class File_Basis {
   int Get_cnt_in() const { return cnt_in; }
   int Get_cnt_out() const { return cnt_out; }
   char Get_char_separate(int which) const;
-  const std::string& Get_name_file() const { return name_file; }
   int Get_sw_eof() const { return sw_eof; }
   bool Is_console() const { return sw_direct == 1; }
 

@@ -253,7 +253,7 @@ void Wk_Record::Print1_Header(int kind, File_Basis& file, void* /*p*/) {
   Print1_Header(kind, file);
 }
 
-void Wk_Record::print1(int kind, File_Basis& file, int number) {
+void Wk_Record::print1(int kind, File_Basis& file, int number) const {
   switch (kind) {
     case 1:
       if (number != 0) file.Get_stream_raw() << number;

@@ -68,7 +68,7 @@ class Wk_Record final : public Node_Basis {
   // Kind 1 is a line of an array listing: no number for 0, and the text with
   // a minimum width of one. Kinds 4 to 6 make up the hexadecimal columns of
   // report lines and write no minimum width: an empty record writes nothing.
-  void print1(int kind, File_Basis& file, int number);
+  void print1(int kind, File_Basis& file, int number) const;
   // The form the list print calls for each element: print1 (function, file, number).
   void Print1(int function, File_Basis& file, int number, const void* list, void* p, int tag,
               int c);

@@ -49,7 +49,6 @@ class Pair_pool {
   Pair_pool(const Pair_pool&) = delete;
   Pair_pool& operator=(const Pair_pool&) = delete;
 
-  int Threads() const { return threads_; }
   // Runs `job` on a worker, or here when the pool has no worker. The job must
   // stay alive and untouched until it is done.
   void Submit(Job& job);

@@ -546,7 +546,7 @@ void Line_writer::Write(const Compare_Sub& s, const char* code, const Wk_Record*
         continue;
       }
       line.Flush(file);
-      const_cast<Wk_Record*>(record)->print1(6, file, 0);
+      record->print1(6, file, 0);
     }
     line.Text(match_byte_new).Char(fs).Text(match_byte_old).Char(fs);
   } else {

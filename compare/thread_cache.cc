@@ -16,7 +16,7 @@ class Thread_cache {
       try {
         std::thread([this] { Serve(); }).detach();
       } catch (const std::system_error&) {
-        if (idle_ <= static_cast<int>(loops_.size())) return false;
+        return false;  // no thread to start, and none idle for this loop
       }
     }
     loops_.push_back(std::move(loop));

@@ -31,16 +31,6 @@ class T_Array_Save : public T_Array<T> {
     for (Block& block : blocks) Free_block(block);
   }
 
-  // Creates `count` default-constructed elements in one allocation and returns
-  // the first; the array frees them together at its end instead of one by one.
-  // Loaders of many elements fill them and hand them over with Add_element.
-  T* Make_element_block(int count) {
-    if (count <= 0) return nullptr;
-    Block& block = Reserve_block(count);
-    while (block.made < count) Construct_in(block);
-    return block.first;
-  }
-
   // Room for `count` elements in one allocation, made one at a time with
   // Make_in_block: a loader that knows how many elements are coming makes each
   // one where it stays, moved from its work element, and the room it leaves

@@ -161,26 +161,6 @@ TEST(T_Array_Save, DeletesEveryElementOnceAndCopiesCompacted) {
   EXPECT_EQ(Cell::live, 0);
 }
 
-TEST(T_Array_Save, ElementsMadeInABlockAreFreedWithTheBlock) {
-  Cell::live = 0;
-  {
-    T_Array_Save<Cell> array(5, "records");
-    Cell* block = array.Make_element_block(3);
-    EXPECT_EQ(Cell::live, 3);
-    block[0].text = "a";
-    block[2].text = "c";
-    array.Add_element(&block[0], 1);
-    array.Add_element(new Cell("single"), 1);
-    array.Add_element(&block[2], 1);
-    Cell* second = array.Make_element_block(1);
-    array.Add_element(second, 1);
-    EXPECT_EQ(Slots(array), (std::vector<std::string>{"a", "single", "c", "", "-"}));
-    EXPECT_EQ(array.Make_element_block(0), nullptr);
-    EXPECT_EQ(Cell::live, 5);
-  }
-  EXPECT_EQ(Cell::live, 0);  // block[1], never handed over, goes too
-}
-
 TEST(T_Array_Save, ReservedRoomMakesElementsOneByOneAndFreesOnlyThoseMade) {
   Cell::live = 0;
   {
