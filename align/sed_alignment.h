@@ -14,11 +14,14 @@
 // reach[1] = 0, values that stand in for the diagonals outside the band. Pass d
 // (d edits) visits k = -d, -d + 2, ... up to min(d, n), skipping k < -m and any
 // diagonal whose reach already touches the right (x >= n) or the bottom
-// (y >= m) edge. A visit enters diagonal k from k + 1 (an insertion, move kind
-// 1, x = reach[k + 1]) when reach[k - 1] < reach[k + 1], otherwise from k - 1 (a
-// deletion, move kind 4, x = reach[k - 1] + 1), so a tie passes over an old
-// element first; it then follows the run of equal elements. The first visit
-// that ends at x >= n and y >= m completes the path.
+// (y >= m) edge. A visit enters diagonal k from the neighbour that gives the
+// further start: from k + 1 (an insertion, move kind 1, x = reach[k + 1]) when
+// reach[k - 1] < reach[k + 1], otherwise from k - 1 (a deletion, move kind 4,
+// x = reach[k - 1] + 1). When both give the same start (reach[k + 1] =
+// reach[k - 1] + 1) the insertion is taken; equal reach values are no such
+// tie, as the deletion then starts one further. The visit then follows the
+// run of equal elements. The first visit that ends at x >= n and y >= m
+// completes the path.
 //
 // The steps. Each visit is a step {x_begin, kind} appended to its diagonal's
 // step list. The trace back walks from the final diagonal; on each diagonal it

@@ -10,9 +10,13 @@
 // (Sed_align) with compare1(function, other, extra).
 //
 // Index tables are int32 arrays with one entry per position: >= 0 is the
-// aligned position on the other side, -2 the initial fill, -1 an old element
-// found unmatched by the position-by-position comparison. Get_index_table
-// allocates one with new[]; the caller frees it (Free_index_table or delete[]).
+// aligned position on the other side, any negative value an element aligned
+// with nothing, so readers test for < 0. The position-by-position comparison
+// writes -1 for an old element whose pair differs; the shortest edit script
+// writes the aligned entries only and leaves the others as the caller filled
+// them: -2 from Get_index_table, or -1 where the comparison driver fills its
+// table before an alignment. Get_index_table allocates a table with new[];
+// the caller frees it (Free_index_table or delete[]).
 //
 // The class has no data members; its second parameter plays no part.
 #pragma once
