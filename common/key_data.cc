@@ -229,7 +229,7 @@ std::string Key_Data::Separator_text() const {
   return std::string(1, id_separate);
 }
 
-void Key_Data::Print1(int mode, File_Basis& file) {
+void Key_Data::Print1(int mode, File_Basis& file) const {
   if (mode != 1) {
     (Fatal(kUnit_common, __LINE__) << "  Key_Data::Print1 function エラー  "
                                    << " lk_1_function : " << mode)

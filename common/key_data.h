@@ -52,7 +52,7 @@ class Key_Data final : public Node_Basis {
                       int z, const std::string& record) override;
 
   // Mode 1 writes the key definition to `file` (the console in console mode).
-  void Print1(int mode, File_Basis& file);
+  void Print1(int mode, File_Basis& file) const;
 
   // Code 1: puts the key text of `source` into `destination` and, when
   // `positions` is given, appends one (position, length) pair per key field.

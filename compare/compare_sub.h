@@ -4,9 +4,14 @@
 // The compare-list reader fills it record by record (Set_from_record) and
 // stores a copy per block; the run controller then calls Compare once per
 // block and prints the block's entry in the summary file (Print1 code 1).
-// The operations live in files by concern: the block syntax and checks, the
-// driver, the character-level comparison, the report header and the record
-// lines.
+// The operations live in files by concern, each section below in the file it
+// names. The driver (compare_driver.cc) holds the way of one block in one
+// place: it hands each step what the step works on, and the working members
+// below only mirror, while the comparison runs, what it owns. The
+// character-level comparison and the two writers of the result (header and
+// record lines) read the block through const members; what they add to it
+// (counters, running lists of unmatched ranges) is written by the non-const
+// entry that the driver calls.
 #pragma once
 
 #include <cstdint>
@@ -34,16 +39,17 @@ class Compare_Sub final : public Node_Basis {
   Compare_Sub& operator=(const Compare_Sub& other);
   ~Compare_Sub();
 
+  // ---- construction, copy and reset (compare_sub.cc)
   void C_Init() override;
   void C_End() override;
 
-  // ---- block syntax and checks
+  // ---- block syntax and checks (block_reader.cc)
   int Set_from_record(int function, int record_no, File_Basis& file, void* owner, int x, int y,
                       int z, const std::string& record) override;
   // 1 = store the block, 2 = nothing to store.
   int Check_Block();
 
-  // ---- driver
+  // ---- driver (compare_driver.cc)
   // Compares the block; `base` names the result files, `counter` numbers the
   // comparisons of the run. Returns the result code 0..5: one of the three
   // below, or the alignment's code of a difference (1, 3 or 4).
@@ -51,64 +57,71 @@ class Compare_Sub final : public Node_Basis {
   static constexpr int kResult_several_ranges = 0;  // more than one range, the last compared
   static constexpr int kResult_all_match = 2;
   static constexpr int kResult_not_compared = 5;  // also the highest code
+
+  // ---- record counts (record_count.cc); they only read the block
   // Upper bound of the number of records of a file, the capacity of its arrays.
-  int Get_cnt_record(const std::string& name);
+  int Get_cnt_record(const std::string& name) const;
   // The same bound, found while the whole file is read into `bytes` (compared
   // with `same_as` when given): the one read of a compared file.
-  int Get_cnt_record(const std::string& name, Input_bytes& bytes, const Input_bytes* same_as);
+  int Get_cnt_record(const std::string& name, Input_bytes& bytes, const Input_bytes* same_as) const;
   // When the block's two files are byte-identical (read side by side, kept by
   // neither) and each yields at least one record that the record file reads
   // without a fatal condition: traces what Get_cnt_record traces for each and
   // returns the number of records each yields. Else -1, with nothing traced.
-  int Count_identical_records();
+  int Count_identical_records() const;
 
   // ---- character-level comparison of one differing record pair
+  // (record_char_compare.cc)
+  // The unmatched ranges go to the block's running lists.
   int Compare_Record_Char(const std::string& old_text, const std::string& new_text,
-                          T_List_Save<Int_Pair>* key_old, T_List_Save<Int_Pair>* key_new,
-                          std::string& match_old, std::string& match_new, int& unmatch_cnt_old,
-                          int& unmatch_cnt_new, std::string& match_byte_old,
-                          std::string& match_byte_new, std::string& unmatch_old,
-                          std::string& unmatch_new);
+                          const T_List_Save<Int_Pair>* key_old,
+                          const T_List_Save<Int_Pair>* key_new, std::string& match_old,
+                          std::string& match_new, int& unmatch_cnt_old, int& unmatch_cnt_new,
+                          std::string& match_byte_old, std::string& match_byte_new,
+                          std::string& unmatch_old, std::string& unmatch_new);
   // The same with the running lists given: the unmatched ranges go to
-  // `running_old` and `running_new` (none when null) instead of the block's
-  // lists. It reads the block's options and the given texts and lists only,
-  // so comparisons of different pairs may run at the same time on different
-  // threads, as long as no trace point of the comparison is active.
+  // `running_old` and `running_new` (none when null). It reads the block's
+  // options and writes only what it is given, so comparisons of different
+  // pairs may run at the same time on different threads, as long as no trace
+  // point of the comparison is active.
   int Compare_Record_Char(const std::string& old_text, const std::string& new_text,
-                          T_List_Save<Int_Pair>* key_old, T_List_Save<Int_Pair>* key_new,
-                          std::string& match_old, std::string& match_new, int& unmatch_cnt_old,
-                          int& unmatch_cnt_new, std::string& match_byte_old,
-                          std::string& match_byte_new, std::string& unmatch_old,
-                          std::string& unmatch_new, Unmatch_tally* running_old,
-                          Unmatch_tally* running_new);
-  void Set_Match_List(const int32_t* index0, int count, T_List_Save<Int_Pair>& list);
-  void Merge_Pair_List(T_List_Save<Int_Pair>& in, T_List_Save<Int_Pair>& out);
-  void Byte_To_Char_Range(int& pos, int& len, int& passed, int& scan, const std::string& text);
+                          const T_List_Save<Int_Pair>* key_old,
+                          const T_List_Save<Int_Pair>* key_new, std::string& match_old,
+                          std::string& match_new, int& unmatch_cnt_old, int& unmatch_cnt_new,
+                          std::string& match_byte_old, std::string& match_byte_new,
+                          std::string& unmatch_old, std::string& unmatch_new,
+                          Unmatch_tally* running_old, Unmatch_tally* running_new) const;
+  void Set_Match_List(const int32_t* index0, int count, T_List_Save<Int_Pair>& list) const;
+  void Merge_Pair_List(T_List_Save<Int_Pair>& in, T_List_Save<Int_Pair>& out) const;
+  void Byte_To_Char_Range(int& pos, int& len, int& passed, int& scan,
+                          const std::string& text) const;
   void Edit_Range_List(int kind, T_List_Save<Int_Pair>& list, std::string& text, int& count,
-                       const std::string& record, Unmatch_tally* running);
-  void Edit_Pos_Len(int a, int b, std::string& text);
+                       const std::string& record, Unmatch_tally* running) const;
+  void Edit_Pos_Len(int a, int b, std::string& text) const;
 
-  // ---- report header
+  // ---- report header (result_header.cc); it only reads the block
   // Code 3: the result file header (p is the current range or null);
   // code 1: the entry of the block in the summary list.
   void Print1(int function, File_Basis& file, int number, const void* list, void* p, int tag,
-              int c);
-  void Put_Header(int function, File_Basis& file, int number, Range_Old_New_Compare* range,
-                  int count_old, int count_new);
-  void Put_Unmatch_List(T_List_Save<Int_Pair>& list, std::string& text);
+              int c) const;
+  void Put_Header(int function, File_Basis& file, int number, const Range_Old_New_Compare* range,
+                  int count_old, int count_new) const;
+  void Put_Unmatch_List(const T_List_Save<Int_Pair>& list, std::string& text) const;
 
-  // ---- record lines
-  // `progress`, when given, is the block's progress line, shown while the
-  // record lines are written.
+  // ---- record lines (result_lines.cc)
+  // Writes the body; the record lines add to the block's four counters and
+  // their pairs' unmatched ranges to its running lists. `progress`, when
+  // given, is the block's progress line, shown while the lines are written.
   void Put_Result(int function, File_Basis& file, T_Array<Wk_Record>* old_array,
                   T_Array<Wk_Record>* new_array, const int32_t* index0_old_to_new,
                   T_List_Save<Int_Pair>* lists_old, T_List_Save<Int_Pair>* lists_new,
                   Block_progress* progress = nullptr);
+  // One record line; it only reads the block.
   void Put_Result22(int function, const char* code, const Wk_Record* o, const Wk_Record* w,
                     const std::string& match_old, const std::string& match_new, int number_old,
                     int number_new, int unmatch_cnt_old, int unmatch_cnt_new, File_Basis& file,
                     const std::string& match_byte_old, const std::string& match_byte_new,
-                    const std::string& unmatch_old, const std::string& unmatch_new);
+                    const std::string& unmatch_old, const std::string& unmatch_new) const;
 
   // Process-wide state of the compare-list reader.
   static int32_t sw_block_open;  // 2 at start, 1 while a block is open
@@ -136,7 +149,9 @@ class Compare_Sub final : public Node_Basis {
   std::time_t time_end = 0;
 
   // Working members of Compare, null outside it: while it runs they point at
-  // the arrays, windows and lists that the comparison owns and frees.
+  // the arrays, windows and lists that the comparison owns and frees, set and
+  // cleared by their owners in the driver. The driver's steps take these from
+  // the owners; the report writers read the windows and running lists here.
   T_List_Save<Int_Pair>* p_Int_Pair_list_key_old_x = nullptr;  // one list per record
   T_List_Save<Int_Pair>* p_Int_Pair_list_key_new_y = nullptr;
   T_List_Save<Int_Pair>* p_Int_Pair_list_key_old_x_virtual = nullptr;  // not owning
@@ -151,6 +166,7 @@ class Compare_Sub final : public Node_Basis {
   T_Array_Virtual<Wk_Record>* p_Wk_Record_tbl_new_y_virtual = nullptr;
   T_Array_Virtual<Wk_Record>* p_Wk_Record_tbl_old_x_key_virtual = nullptr;
   T_Array_Virtual<Wk_Record>* p_Wk_Record_tbl_new_y_key_virtual = nullptr;
+  // The pair a line range reports on (its windows, or the whole arrays).
   T_Array<Wk_Record>* p_Wk_Record_tbl_compare_old_x = nullptr;  // not owning
   T_Array<Wk_Record>* p_Wk_Record_tbl_compare_new_y = nullptr;  // not owning
 

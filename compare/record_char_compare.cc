@@ -51,11 +51,12 @@ void Append_number(std::string& text, long long n) { text += std::to_string(n); 
 }  // namespace
 
 int Compare_Sub::Compare_Record_Char(const std::string& old_text, const std::string& new_text,
-                                     T_List_Save<Int_Pair>* key_old, T_List_Save<Int_Pair>* key_new,
-                                     std::string& match_old, std::string& match_new,
-                                     int& unmatch_cnt_old, int& unmatch_cnt_new,
-                                     std::string& match_byte_old, std::string& match_byte_new,
-                                     std::string& unmatch_old, std::string& unmatch_new) {
+                                     const T_List_Save<Int_Pair>* key_old,
+                                     const T_List_Save<Int_Pair>* key_new, std::string& match_old,
+                                     std::string& match_new, int& unmatch_cnt_old,
+                                     int& unmatch_cnt_new, std::string& match_byte_old,
+                                     std::string& match_byte_new, std::string& unmatch_old,
+                                     std::string& unmatch_new) {
   return Compare_Record_Char(old_text, new_text, key_old, key_new, match_old, match_new,
                              unmatch_cnt_old, unmatch_cnt_new, match_byte_old, match_byte_new,
                              unmatch_old, unmatch_new, p_Int_Pair_list_unmatch_old_x,
@@ -63,12 +64,13 @@ int Compare_Sub::Compare_Record_Char(const std::string& old_text, const std::str
 }
 
 int Compare_Sub::Compare_Record_Char(const std::string& old_text, const std::string& new_text,
-                                     T_List_Save<Int_Pair>* key_old, T_List_Save<Int_Pair>* key_new,
-                                     std::string& match_old, std::string& match_new,
-                                     int& unmatch_cnt_old, int& unmatch_cnt_new,
-                                     std::string& match_byte_old, std::string& match_byte_new,
-                                     std::string& unmatch_old, std::string& unmatch_new,
-                                     Unmatch_tally* running_old, Unmatch_tally* running_new) {
+                                     const T_List_Save<Int_Pair>* key_old,
+                                     const T_List_Save<Int_Pair>* key_new, std::string& match_old,
+                                     std::string& match_new, int& unmatch_cnt_old,
+                                     int& unmatch_cnt_new, std::string& match_byte_old,
+                                     std::string& match_byte_new, std::string& unmatch_old,
+                                     std::string& unmatch_new, Unmatch_tally* running_old,
+                                     Unmatch_tally* running_new) const {
   match_byte_old.clear();
   match_byte_new.clear();
   unmatch_old.clear();
@@ -119,16 +121,17 @@ int Compare_Sub::Compare_Record_Char(const std::string& old_text, const std::str
   return result;
 }
 
-void Compare_Sub::Set_Match_List(const int32_t* index0, int count, T_List_Save<Int_Pair>& list) {
+void Compare_Sub::Set_Match_List(const int32_t* index0, int count,
+                                 T_List_Save<Int_Pair>& list) const {
   Add_match_ranges(index0, count, list);
 }
 
-void Compare_Sub::Merge_Pair_List(T_List_Save<Int_Pair>& in, T_List_Save<Int_Pair>& out) {
+void Compare_Sub::Merge_Pair_List(T_List_Save<Int_Pair>& in, T_List_Save<Int_Pair>& out) const {
   Merge_ranges(in, out);
 }
 
 void Compare_Sub::Byte_To_Char_Range(int& pos, int& len, int& passed, int& scan,
-                                     const std::string& text) {
+                                     const std::string& text) const {
   // One scan over the record, continued from range to range; `passed` counts
   // the double-byte characters behind the scan. A character counts in a range
   // only when both its bytes lie in it, so a character that a range boundary
@@ -153,7 +156,8 @@ void Compare_Sub::Byte_To_Char_Range(int& pos, int& len, int& passed, int& scan,
 }
 
 void Compare_Sub::Edit_Range_List(int kind, T_List_Save<Int_Pair>& list, std::string& text,
-                                  int& count, const std::string& record, Unmatch_tally* running) {
+                                  int& count, const std::string& record,
+                                  Unmatch_tally* running) const {
   if (kind == 1 || kind == 2) {
     count = 0;
     int passed = 0;
@@ -187,7 +191,7 @@ void Compare_Sub::Edit_Range_List(int kind, T_List_Save<Int_Pair>& list, std::st
       .Pause_exit();
 }
 
-void Compare_Sub::Edit_Pos_Len(int a, int b, std::string& text) {
+void Compare_Sub::Edit_Pos_Len(int a, int b, std::string& text) const {
   text.assign(1, '{');
   Append_number(text, a);
   text += '-';

@@ -16,13 +16,13 @@ constexpr int kCount_line = __LINE__;
 
 }  // namespace
 
-int Compare_Sub::Get_cnt_record(const std::string& name) {
+int Compare_Sub::Get_cnt_record(const std::string& name) const {
   Input_bytes bytes;
   return Get_cnt_record(name, bytes, nullptr);
 }
 
 int Compare_Sub::Get_cnt_record(const std::string& name, Input_bytes& bytes,
-                                const Input_bytes* same_as) {
+                                const Input_bytes* same_as) const {
   if (sw_binary_file == 1) {
     // S bytes read in records of R bytes: S / R + 1 slots, one more than its
     // records when S is a multiple of R. The file is read without a trace, as
@@ -41,7 +41,7 @@ int Compare_Sub::Get_cnt_record(const std::string& name, Input_bytes& bytes,
   return static_cast<int>(records);
 }
 
-int Compare_Sub::Count_identical_records() {
+int Compare_Sub::Count_identical_records() const {
   // Anything but two readable files of one size is left to the usual read,
   // which reports it as it does.
   Side_by_side seen;

@@ -35,26 +35,36 @@ const char* Kind_name(int32_t kind) {
 
 bool Is_named_kind(int32_t kind) { return kind >= 1 && kind <= 3; }
 
-// Puts the ranges of a running list in ascending order (position, then
-// length), each with its tag, as the list's own sort does; a large comparison
-// can record many thousands of distinct ranges, so they are sorted in a vector
-// and written back into the links.
-void Sort_ranges(T_List_Save<Int_Pair>& list) {
+// A range of a running list with its count, in the form the header shows:
+// "{" 1-based position "-" length "} " count "件 / ".
+void Append_unmatch_entry(std::string& text, const Int_Pair& pair, int32_t tag) {
+  text += '{';
+  text += std::to_string(pair.Get_pos0() + 1);
+  text += '-';
+  text += std::to_string(pair.Get_len());
+  text += "} ";
+  text += std::to_string(tag);
+  text += "件 / ";
+}
+
+// The text of a running list with its ranges in ascending order (position,
+// then length), as the list's own sort orders them. The list itself is left
+// as it is; a large comparison can record many thousands of distinct ranges,
+// so they are sorted in a vector.
+std::string Sorted_unmatch_text(const T_List_Save<Int_Pair>& list) {
   using Node = List_Node<Int_Pair>;
-  std::vector<std::pair<Int_Pair*, int32_t>> entries;
+  std::vector<std::pair<const Int_Pair*, int32_t>> entries;
   entries.reserve(list.Get_cnt());
   const Node* tail = list.Get_tail_node();
-  for (Node* node = list.Get_head_node()->p_next; node != tail; node = node->p_next) {
+  for (const Node* node = list.Get_head_node()->p_next; node != tail; node = node->p_next) {
     entries.emplace_back(node->p_element, node->tag);
   }
   std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     return a.first->compare1(1, *b.first) == 1;
   });
-  std::size_t k = 0;
-  for (Node* node = list.Get_head_node()->p_next; node != tail; node = node->p_next, ++k) {
-    node->p_element = entries[k].first;
-    node->tag = entries[k].second;
-  }
+  std::string text;
+  for (const auto& [pair, tag] : entries) Append_unmatch_entry(text, *pair, tag);
+  return text;
 }
 
 // The column heads of the record lines, in the order of their columns, and
@@ -83,8 +93,8 @@ std::string Joined(std::string_view first, std::string_view second) {
 
 // The two range lines: the current range, or every range of the block (none
 // when it has none). Lengths are printed as given, 0 for "to the end".
-void Put_range_lines(File_Basis& file, Range_Old_New_Compare* range,
-                     T_List_Save<Range_Old_New_Compare>& ranges) {
+void Put_range_lines(File_Basis& file, const Range_Old_New_Compare* range,
+                     const T_List_Save<Range_Old_New_Compare>& ranges) {
   if (range != nullptr) {
     (Field_line(file) << Joined(rf::kNew_range, rf::kNew_range_one) << range->Get_pos_new(1)
                       << rf::kRange_length << range->Get_len_new(999, 0) << "")
@@ -94,15 +104,18 @@ void Put_range_lines(File_Basis& file, Range_Old_New_Compare* range,
         .End();
     return;
   }
+  const auto* tail = ranges.Get_tail_node();
   Field_line line_new(file);
   line_new << Joined(rf::kNew_range, rf::kNew_range_all);
-  for (auto* r = ranges.Get_first(); r != nullptr; r = ranges.Get_next()) {
+  for (const auto* node = ranges.Get_head_node()->p_next; node != tail; node = node->p_next) {
+    const Range_Old_New_Compare* r = node->p_element;
     line_new << " (" << r->Get_pos_new(1) << "-" << r->Get_len_new(999, 0) << ")";
   }
   (line_new << "").End();
   Field_line line_old(file);
   line_old << Joined(rf::kOld_range, rf::kOld_range_all);
-  for (auto* r = ranges.Get_first(); r != nullptr; r = ranges.Get_next()) {
+  for (const auto* node = ranges.Get_head_node()->p_next; node != tail; node = node->p_next) {
+    const Range_Old_New_Compare* r = node->p_element;
     line_old << " (" << r->Get_pos_old(1) << "-" << r->Get_len_old(999, 0) << ")";
   }
   (line_old << "").End();
@@ -111,13 +124,13 @@ void Put_range_lines(File_Basis& file, Range_Old_New_Compare* range,
 }  // namespace
 
 void Compare_Sub::Print1(int function, File_Basis& file, int number, const void* /*list*/, void* p,
-                         int /*tag*/, int /*c*/) {
+                         int /*tag*/, int /*c*/) const {
   if (function == 3) {
     const int count_old =
         p_Wk_Record_tbl_old_x_virtual ? p_Wk_Record_tbl_old_x_virtual->Get_cnt_element() : 0;
     const int count_new =
         p_Wk_Record_tbl_new_y_virtual ? p_Wk_Record_tbl_new_y_virtual->Get_cnt_element() : 0;
-    Put_Header(3, file, number, static_cast<Range_Old_New_Compare*>(p), count_old, count_new);
+    Put_Header(3, file, number, static_cast<const Range_Old_New_Compare*>(p), count_old, count_new);
     file.Set_Separate(1, '\t');
     Put_column_heads(file, sw_binary_file == 1 || sw_hex_print == 1);
     return;
@@ -136,7 +149,8 @@ void Compare_Sub::Print1(int function, File_Basis& file, int number, const void*
 }
 
 void Compare_Sub::Put_Header(int function, File_Basis& file, int number,
-                             Range_Old_New_Compare* range, int count_old, int count_new) {
+                             const Range_Old_New_Compare* range, int count_old,
+                             int count_new) const {
   const bool list_form = function == 1 && list_range.Get_cnt() > 1;
   file.Set_Separate(1, ' ');
 
@@ -176,12 +190,9 @@ void Compare_Sub::Put_Header(int function, File_Basis& file, int number,
 
   // The unmatched ranges exist only while a comparison runs; the summary list
   // never shows them.
-  const auto unmatch_text = [&](T_List_Save<Int_Pair>* list) {
+  const auto unmatch_text = [&](const T_List_Save<Int_Pair>* list) {
     if (function == 1 || list == nullptr) return std::string(rf::kStars);
-    std::string text;
-    Sort_ranges(*list);
-    Put_Unmatch_List(*list, text);
-    return text;
+    return Sorted_unmatch_text(*list);
   };
   (Field_line(file) << rf::kNew_unmatch_list << unmatch_text(p_Int_Pair_list_unmatch_new_y)).End();
   (Field_line(file) << rf::kOld_unmatch_list << unmatch_text(p_Int_Pair_list_unmatch_old_x)).End();
@@ -221,17 +232,10 @@ void Compare_Sub::Put_Header(int function, File_Basis& file, int number,
   key_data.Print1(1, file);
 }
 
-void Compare_Sub::Put_Unmatch_List(T_List_Save<Int_Pair>& list, std::string& text) {
+void Compare_Sub::Put_Unmatch_List(const T_List_Save<Int_Pair>& list, std::string& text) const {
   text.clear();
   const auto* tail = list.Get_tail_node();
-  for (auto* node = list.Get_head_node()->p_next; node != tail; node = node->p_next) {
-    const Int_Pair& pair = *node->p_element;
-    text += '{';
-    text += std::to_string(pair.Get_pos0() + 1);
-    text += '-';
-    text += std::to_string(pair.Get_len());
-    text += "} ";
-    text += std::to_string(node->tag);
-    text += "件 / ";
+  for (const auto* node = list.Get_head_node()->p_next; node != tail; node = node->p_next) {
+    Append_unmatch_entry(text, *node->p_element, node->tag);
   }
 }

@@ -79,15 +79,31 @@ class Line_writer {
 // under emulation).
 constexpr std::size_t kBatch_text_bytes = std::size_t{16} << 10;
 
+// What the record lines of a body count: the four results of the block.
+struct Body_counts {
+  int32_t match_all = 0;
+  int32_t match_key = 0;
+  int32_t unmatch_old = 0;
+  int32_t unmatch_new = 0;
+};
+
+// The running lists of unmatched ranges a body's pairs add to (none when
+// null).
+struct Running_lists {
+  Unmatch_tally* old_side = nullptr;
+  Unmatch_tally* new_side = nullptr;
+};
+
 // The character-level comparison of one aligned pair that differs: its
 // inputs, the eight items of its record line, and the unmatched ranges it
-// found, which are merged into the block's running lists once its line is
-// written.
+// found, which are merged into the running lists once its line is written.
+// It reads the block through a const view, so comparisons on different
+// threads share nothing they write.
 class Pair_comparison {
  public:
   static constexpr std::size_t kKept_text_bytes = std::size_t{1} << 20;
 
-  explicit Pair_comparison(Compare_Sub& s) : s_(s) {}
+  Pair_comparison(const Compare_Sub& s, Running_lists running) : s_(s), running_(running) {}
 
   // Sets the pair; the previous one must be done, written and merged.
   void Set(int i, int j, const Wk_Record* o, const Wk_Record* w, T_List_Save<Int_Pair>* keys_old,
@@ -134,12 +150,10 @@ class Pair_comparison {
                            &found_new);
   }
 
-  // Adds what the comparison found to the block's running lists.
+  // Adds what the comparison found to the running lists.
   void Merge() {
-    if (s_.p_Int_Pair_list_unmatch_old_x != nullptr)
-      s_.p_Int_Pair_list_unmatch_old_x->Tally_all(found_old);
-    if (s_.p_Int_Pair_list_unmatch_new_y != nullptr)
-      s_.p_Int_Pair_list_unmatch_new_y->Tally_all(found_new);
+    if (running_.old_side != nullptr) running_.old_side->Tally_all(found_old);
+    if (running_.new_side != nullptr) running_.new_side->Tally_all(found_new);
   }
 
   int i_ = 0, j_ = 0;
@@ -150,7 +164,8 @@ class Pair_comparison {
   Unmatch_tally found_old, found_new;
 
  private:
-  Compare_Sub& s_;
+  const Compare_Sub& s_;
+  const Running_lists running_;
   T_List_Save<Int_Pair>* keys_old_ = nullptr;
   T_List_Save<Int_Pair>* keys_new_ = nullptr;
   T_List_Save<Int_Pair> no_keys_old_{" "}, no_keys_new_{" "};
@@ -167,7 +182,8 @@ class Pair_batch final : public Pair_pool::Job {
   // end when it ran on a worker, since the next one may run on another.
   static constexpr std::size_t kLarge_working_bytes = std::size_t{32} << 20;
 
-  Pair_batch(Compare_Sub& s, std::thread::id writer) : s_(s), writer_(writer) {}
+  Pair_batch(const Compare_Sub& s, Running_lists running, std::thread::id writer)
+      : s_(s), running_(running), writer_(writer) {}
 
   void Open() {
     count_ = 0;
@@ -179,7 +195,7 @@ class Pair_batch final : public Pair_pool::Job {
   int Add(int i, int j, const Wk_Record* o, const Wk_Record* w, T_List_Save<Int_Pair>* keys_old,
           T_List_Save<Int_Pair>* keys_new) {
     if (count_ == static_cast<int>(pairs_.size()))
-      pairs_.push_back(std::make_unique<Pair_comparison>(s_));
+      pairs_.push_back(std::make_unique<Pair_comparison>(s_, running_));
     Pair_comparison& pair = *pairs_[count_];
     pair.Set(i, j, o, w, keys_old, keys_new);
     text_bytes_ += pair.Text_bytes();
@@ -219,7 +235,8 @@ class Pair_batch final : public Pair_pool::Job {
   }
 
  private:
-  Compare_Sub& s_;
+  const Compare_Sub& s_;
+  const Running_lists running_;
   const std::thread::id writer_;
   std::vector<std::unique_ptr<Pair_comparison>> pairs_;
   int count_ = 0;
@@ -242,8 +259,8 @@ class Pair_batch final : public Pair_pool::Job {
 // order.
 class Body_lines {
  public:
-  Body_lines(Compare_Sub& s, File_Basis& file, T_Array<Wk_Record>& old_array,
-             T_Array<Wk_Record>& new_array, int threads)
+  Body_lines(const Compare_Sub& s, File_Basis& file, T_Array<Wk_Record>& old_array,
+             T_Array<Wk_Record>& new_array, Running_lists running, int threads)
       : s_(s),
         file_(file),
         old_(old_array),
@@ -255,7 +272,7 @@ class Body_lines {
         pool_(threads) {
     const int window = threads == 1 ? 1 : kBatches_per_thread * threads;
     for (int k = 0; k < window; ++k) {
-      batches_.push_back(std::make_unique<Pair_batch>(s, std::this_thread::get_id()));
+      batches_.push_back(std::make_unique<Pair_batch>(s, running, std::this_thread::get_id()));
     }
   }
   // Every line is written before the pool ends.
@@ -283,6 +300,9 @@ class Body_lines {
     }
     Queue({Kind::differs, i, j, &batch, k});
   }
+  // What the lines written so far count.
+  const Body_counts& Counts() const { return counts_; }
+
   // Writes every queued line and merges every pair's ranges.
   void Finish() {
     while (!queued_.empty()) Write_front(true);
@@ -360,24 +380,24 @@ class Body_lines {
     const std::string& none = none_;
     switch (line.kind) {
       case Kind::old_only:
-        ++s_.cnt_unmatch_old;
+        ++counts_.unmatch_old;
         writer_.Write(s_, Line_code_text(Line_code::old_only), old_.Get_element(line.i), nullptr,
                       none, none, line.i + begin_old_, 0, 0, 0, file_, none, none, none, none);
         return;
       case Kind::new_only:
-        ++s_.cnt_unmatch_new;
+        ++counts_.unmatch_new;
         writer_.Write(s_, Line_code_text(Line_code::new_only), nullptr, new_.Get_element(line.j),
                       none, none, 0, line.j + begin_new_, 0, 0, file_, none, none, none, none);
         return;
       case Kind::equal:
-        ++s_.cnt_match_all;
+        ++counts_.match_all;
         writer_.Write(s_, Line_code_text(Line_code::equal), old_.Get_element(line.i),
                       new_.Get_element(line.j), none, none, line.i + begin_old_,
                       line.j + begin_new_, 0, 0, file_, none, none, none, none);
         return;
       case Kind::differs: {
         const Pair_comparison& c = line.batch->Pair(line.pair);
-        ++s_.cnt_match_key;
+        ++counts_.match_key;
         const bool positional = s_.sw_kind_compare_file == kSw_simple_compare;
         writer_.Write(s_, Line_code_text(positional ? Line_code::positional : Line_code::key_match),
                       c.o_, c.w_, c.match_old, c.match_new, line.i + begin_old_,
@@ -388,7 +408,7 @@ class Body_lines {
     }
   }
 
-  Compare_Sub& s_;
+  const Compare_Sub& s_;
   File_Basis& file_;
   T_Array<Wk_Record>& old_;
   T_Array<Wk_Record>& new_;
@@ -397,6 +417,7 @@ class Body_lines {
   const int batch_pairs_;
   const std::string none_;
   Line_writer writer_;
+  Body_counts counts_;
   std::deque<Line> queued_;
   std::vector<std::unique_ptr<Pair_batch>> batches_;
   int next_batch_ = 0;
@@ -476,7 +497,9 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
     differing[i] = 1;
     text_bytes += o.data_record.size() + w.data_record.size();
   }
-  Body_lines lines(*this, file, *old_array, *new_array, Body_threads(text_bytes));
+  Body_lines lines(*this, file, *old_array, *new_array,
+                   {p_Int_Pair_list_unmatch_old_x, p_Int_Pair_list_unmatch_new_y},
+                   Body_threads(text_bytes));
   int a = 0;
   int b = 0;
   for (int i = 0; i < count_old; ++i) {
@@ -499,6 +522,11 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
   for (; a < count_old; ++a) lines.Old_only(a);
   for (; b < count_new; ++b) lines.New_only(b);
   lines.Finish();
+  const Body_counts& counts = lines.Counts();
+  cnt_match_all += counts.match_all;
+  cnt_match_key += counts.match_key;
+  cnt_unmatch_old += counts.unmatch_old;
+  cnt_unmatch_new += counts.unmatch_new;
 }
 
 void Compare_Sub::Put_Result22(int function, const char* code, const Wk_Record* o,
@@ -506,7 +534,8 @@ void Compare_Sub::Put_Result22(int function, const char* code, const Wk_Record* 
                                const std::string& match_new, int number_old, int number_new,
                                int unmatch_cnt_old, int unmatch_cnt_new, File_Basis& file,
                                const std::string& match_byte_old, const std::string& match_byte_new,
-                               const std::string& unmatch_old, const std::string& unmatch_new) {
+                               const std::string& unmatch_old,
+                               const std::string& unmatch_new) const {
   if (function != 1) {
     (Fatal(kUnit_compare, __LINE__) << "  Compare_Sub Put_Result22 no error  "
                                     << " lk_1_function : " << function)
