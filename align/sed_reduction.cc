@@ -1,9 +1,11 @@
 #include "align/sed_reduction.h"
 
 #include <bit>
+#include <cstring>
 #include <new>
 
 #include "base/diagnostics.h"
+#include "platform/parallel_parts.h"
 
 namespace {
 
@@ -32,6 +34,9 @@ uint32_t Slot_of(uint32_t code, int shift) {
 // alignment is far larger than the caches, and each code lands on a slot of
 // its own.
 constexpr int32_t kAhead = 16;
+
+// The smallest part of a look-up loop worth a thread of its own.
+constexpr int64_t kCodes_per_part = int64_t{1} << 18;
 
 // The set of `count` codes in `set` (a power of two of slots, at most half
 // full, slot value code + 1 so that 0 stays free; code 0xFFFFFFFF, which has
@@ -66,26 +71,47 @@ bool In_set(uint32_t code, const std::vector<uint32_t>& set, int shift, bool has
   }
 }
 
+// Keeps, in order, the codes of codes[begin, end) that are in the set at the
+// front of that stretch, with their positions in positions[begin, ...);
+// returns how many.
+int32_t Keep_in_stretch(uint32_t* codes, int32_t begin, int32_t end,
+                        const std::vector<uint32_t>& set, int shift, bool has_top,
+                        int32_t* positions) {
+  int32_t kept = begin;
+  for (int32_t i = begin; i < end; ++i) {
+    if (i + kAhead < end) __builtin_prefetch(&set[Slot_of(codes[i + kAhead], shift)]);
+    if (!In_set(codes[i], set, shift, has_top)) continue;
+    positions[kept] = i;
+    codes[kept++] = codes[i];
+  }
+  return kept - begin;
+}
+
 // Keeps, in order and in place, the `count` codes that are found in the set
-// of `others`, and the position of each in `positions`; returns how many.
-// Positions are only written for kept codes, so that their memory is that of
-// the kept elements.
+// of `others`, and the position of each in `positions` (room for `count`);
+// returns how many. Large tables are looked up in parts side by side, each
+// keeping its codes at the front of its own stretch; the stretches are then
+// moved together.
 int32_t Keep_present(uint32_t* codes, int32_t count, const uint32_t* others, int32_t other_count,
-                     std::vector<uint32_t>& set, std::vector<int32_t>& positions) {
+                     std::vector<uint32_t>& set, int32_t* positions) {
   bool has_top;
   const int shift = Fill_set(others, other_count, set, &has_top);
-  positions.clear();
-  try {
-    positions.reserve(static_cast<std::size_t>(count));
-  } catch (const std::bad_alloc&) {
-    Memory_failure(kUnit_array, __LINE__, static_cast<std::size_t>(count) * sizeof(int32_t));
-  }
+  const int parts = Parts_for(count, kCodes_per_part);
+  if (parts == 1) return Keep_in_stretch(codes, 0, count, set, shift, has_top, positions);
+  const auto begin_of = [&](int part) {
+    return static_cast<int32_t>(Part_begin(count, parts, part));
+  };
+  std::vector<int32_t> kept_in_part(static_cast<std::size_t>(parts), 0);
+  Run_parts(parts, [&](int part) {
+    kept_in_part[static_cast<std::size_t>(part)] =
+        Keep_in_stretch(codes, begin_of(part), begin_of(part + 1), set, shift, has_top, positions);
+  });
   int32_t kept = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(&set[Slot_of(codes[i + kAhead], shift)]);
-    if (!In_set(codes[i], set, shift, has_top)) continue;
-    positions.push_back(i);
-    codes[kept++] = codes[i];
+  for (int part = 0; part < parts; ++part) {
+    const auto in_part = static_cast<std::size_t>(kept_in_part[static_cast<std::size_t>(part)]);
+    std::memmove(codes + kept, codes + begin_of(part), sizeof(uint32_t) * in_part);
+    std::memmove(positions + kept, positions + begin_of(part), sizeof(int32_t) * in_part);
+    kept += static_cast<int32_t>(in_part);
   }
   return kept;
 }
@@ -97,13 +123,32 @@ void Sed_reduction::Build(uint32_t* old_codes, int32_t n, uint32_t* new_codes, i
   m_ = m;
   old_codes_ = old_codes;
   new_codes_ = new_codes;
-  kept_old_n_ = Keep_present(old_codes, n, new_codes, m, set_, old_positions_);
+  kept_old_n_ = Keep_present(old_codes, n, new_codes, m, set_, old_positions_.Room(n));
   // A new code occurs among the old codes exactly when it occurs among the
   // kept ones: an old element with that code has an equal code on the new
   // side, so it was kept. The smaller set gives the same answer.
-  kept_new_n_ = Keep_present(new_codes, m, old_codes, kept_old_n_, set_, new_positions_);
+  kept_new_n_ = Keep_present(new_codes, m, old_codes, kept_old_n_, set_, new_positions_.Room(m));
   // The set is needed no more; a large one goes before the search.
   Release(set_);
+}
+
+int32_t* Sed_reduction::Positions::Room(int32_t count) {
+  const auto wanted = static_cast<std::size_t>(count > 0 ? count : 1);
+  if (capacity_ < wanted) {
+    entries_.reset();
+    capacity_ = 0;
+    // Not filled: only the entries that are written take memory.
+    entries_.reset(new (std::nothrow) int32_t[wanted]);
+    if (!entries_) Memory_failure(kUnit_array, __LINE__, wanted * sizeof(int32_t));
+    capacity_ = wanted;
+  }
+  return entries_.get();
+}
+
+void Sed_reduction::Positions::Release() {
+  if (capacity_ <= kKept_entries) return;
+  entries_.reset();
+  capacity_ = 0;
 }
 
 void Sed_reduction::Start_table() {
@@ -112,8 +157,8 @@ void Sed_reduction::Start_table() {
 }
 
 void Sed_reduction::Finish() {
-  Release(old_positions_);
-  Release(new_positions_);
+  old_positions_.Release();
+  new_positions_.Release();
   Release(table_);
   Release(set_);
 }

@@ -40,7 +40,9 @@
 // argument allows: it holds for any set of elements without an equal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "align/sed_alignment.h"
@@ -57,8 +59,8 @@ class Sed_reduction {
   bool Keeps_all() const { return kept_old_n_ == n_ && kept_new_n_ == m_; }
 
   // Positions and codes of the kept elements, in order.
-  const int32_t* Old_positions() const { return old_positions_.data(); }
-  const int32_t* New_positions() const { return new_positions_.data(); }
+  const int32_t* Old_positions() const { return old_positions_.Get(); }
+  const int32_t* New_positions() const { return new_positions_.Get(); }
   const uint32_t* Old_codes() const { return old_codes_; }
   const uint32_t* New_codes() const { return new_codes_; }
 
@@ -88,7 +90,7 @@ class Sed_reduction {
     if (!result.completed) return result;
     result.edits += discarded;
     for (int32_t i = 0; i < kept_old_n_; ++i) {
-      if (table_[i] >= 0) old_to_new[old_positions_[i]] = new_positions_[table_[i]];
+      if (table_[i] >= 0) old_to_new[Old_positions()[i]] = New_positions()[table_[i]];
     }
     return result;
   }
@@ -97,14 +99,29 @@ class Sed_reduction {
   void Finish();
 
  private:
+  // Positions of the kept elements of one side, in a table that is never
+  // filled as a whole: of a large one only the entries written take memory.
+  class Positions {
+   public:
+    // Room for `count` positions; earlier ones are lost when it grows.
+    int32_t* Room(int32_t count);
+    const int32_t* Get() const { return entries_.get(); }
+    // Gives back a large table.
+    void Release();
+
+   private:
+    std::unique_ptr<int32_t[]> entries_;
+    std::size_t capacity_ = 0;
+  };
+
   void Start_table();
 
   int32_t n_ = 0;
   int32_t m_ = 0;
   int32_t kept_old_n_ = 0;
   int32_t kept_new_n_ = 0;
-  std::vector<int32_t> old_positions_;
-  std::vector<int32_t> new_positions_;
+  Positions old_positions_;
+  Positions new_positions_;
   const uint32_t* old_codes_ = nullptr;  // the caller's arrays, kept codes first
   const uint32_t* new_codes_ = nullptr;
   std::vector<int32_t> table_;

@@ -21,6 +21,7 @@
 // The class has no data members; its second parameter plays no part.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +37,7 @@
 #include "base/text_code.h"
 #include "containers/t_array.h"
 #include "platform/lead_byte.h"
+#include "platform/parallel_parts.h"
 
 // Alignment kinds.
 inline constexpr int kSw_simple_compare = 1;
@@ -52,12 +54,11 @@ inline constexpr int kCompare_over_bound = 6;  // the bounded alignment needs mo
 inline constexpr int kSw_translate_base = 2;
 
 // The text whose byte equality is compare1 function 1 equality, for element
-// types that have one: the alignment then compares a code first. A record's
-// text carries its code (computed when the record was loaded); a character's
-// code is computed here.
+// types that have one: the alignment then compares the code of each text
+// (Text_hash) first, computed here for every element it aligns.
 template <class T>
 concept Has_record_text = requires(const T& t) {
-  { t.data_record.Code() } -> std::same_as<uint32_t>;
+  { t.data_record.Bytes() } -> std::same_as<std::string_view>;
 };
 template <class T>
 concept Has_char_text = requires(const T& t) {
@@ -75,11 +76,7 @@ std::string_view Exact_text(const T& element) {
 
 template <class T>
 uint32_t Exact_code(const T& element) {
-  if constexpr (Has_record_text<T>) {
-    return element.data_record.Code();
-  } else {
-    return Text_hash(element.data_char);
-  }
+  return Text_hash(Exact_text(element));
 }
 
 // Hash tables of the two sides of an exact alignment, leased per nesting
@@ -337,9 +334,8 @@ class T_Compare {
     bool Likely(int32_t x, int32_t y) const { return old_hash[x] == new_hash[y]; }
   };
 
-  // The codes of the first `count` elements; false at an empty slot. Each
-  // element and its text sit somewhere on the heap: the loop asks for them
-  // ahead of use, the element 16 and its text 8 iterations early.
+  // The codes of the first `count` elements; false at an empty slot. The
+  // records of a large file are coded in parts side by side.
   static bool Fill_hashes(const typename T_Array<T>::Slot* items, int32_t count,
                           std::vector<uint32_t>& hashes) {
     try {
@@ -347,11 +343,30 @@ class T_Compare {
     } catch (const std::bad_alloc&) {
       Memory_failure(kUnit_array, __LINE__, static_cast<std::size_t>(count) * sizeof(uint32_t));
     }
-    for (int32_t i = 0; i < count; ++i) {
-      if (i + 16 < count && items[i + 16].p_element != nullptr) {
+    const int parts = Has_record_text<T> ? Parts_for(count, kRecords_per_part) : 1;
+    if (parts == 1) return Fill_stretch(items, 0, count, hashes.data());
+    std::vector<char> filled(static_cast<std::size_t>(parts), 0);
+    Run_parts(parts, [&](int part) {
+      filled[static_cast<std::size_t>(part)] =
+          Fill_stretch(items, static_cast<int32_t>(Part_begin(count, parts, part)),
+                       static_cast<int32_t>(Part_begin(count, parts, part + 1)), hashes.data());
+    });
+    return std::find(filled.begin(), filled.end(), 0) == filled.end();
+  }
+
+  // The smallest part of the records to code worth a thread of its own.
+  static constexpr int64_t kRecords_per_part = int64_t{1} << 17;
+
+  // The codes of elements begin .. end - 1; false at an empty slot. Each
+  // element and its text sit somewhere on the heap: the loop asks for them
+  // ahead of use, the element 16 and its text 8 iterations early.
+  static bool Fill_stretch(const typename T_Array<T>::Slot* items, int32_t begin, int32_t end,
+                           uint32_t* hashes) {
+    for (int32_t i = begin; i < end; ++i) {
+      if (i + 16 < end && items[i + 16].p_element != nullptr) {
         __builtin_prefetch(items[i + 16].p_element);
       }
-      if (i + 8 < count && items[i + 8].p_element != nullptr) {
+      if (i + 8 < end && items[i + 8].p_element != nullptr) {
         __builtin_prefetch(Exact_text(*items[i + 8].p_element).data());
       }
       if (items[i].p_element == nullptr) return false;

@@ -5,12 +5,9 @@
 #include <utility>
 
 #include "base/diagnostics.h"
-#include "base/text_code.h"
 
 Record_text::Record_text(Record_text&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      code_(std::exchange(other.code_, 0)) {}
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
 
 Record_text& Record_text::operator=(const Record_text& other) {
   if (this != &other) Assign(other.Bytes());
@@ -22,20 +19,16 @@ Record_text& Record_text::operator=(Record_text&& other) noexcept {
     Free();
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
-    code_ = std::exchange(other.code_, 0);
   }
   return *this;
 }
 
-Record_text Record_text::View(std::string_view bytes, uint32_t code) {
+Record_text Record_text::View(std::string_view bytes) {
   Record_text text;
   text.data_ = bytes.data();
   text.size_ = static_cast<uint32_t>(bytes.size());
-  text.code_ = code;
   return text;
 }
-
-uint32_t Record_text::Code() const { return Is_view() ? code_ : Text_hash(Bytes()); }
 
 void Record_text::Assign(std::string_view text) {
   char* bytes = nullptr;
@@ -48,7 +41,6 @@ void Record_text::Assign(std::string_view text) {
   Free();
   data_ = bytes;
   size_ = bytes == nullptr ? 0 : static_cast<uint32_t>(text.size()) | kOwn_bit;
-  code_ = 0;
 }
 
 char* Record_text::Mutable_data() {
@@ -60,5 +52,4 @@ void Record_text::Free() {
   if ((size_ & kOwn_bit) != 0) delete[] data_;
   data_ = nullptr;
   size_ = 0;
-  code_ = 0;
 }

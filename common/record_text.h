@@ -2,11 +2,9 @@
 // outlive the record.
 //
 // The records a file loader reads are views into the one buffer that holds
-// the whole file (kept by the record array), each with the 32-bit code of its
-// text computed while the file was read; the alignment compares those codes
-// before any text. Every other text (a key, a warning line, a printable copy,
-// a text set by hand) is a copy of its own, whose code is computed when it is
-// asked for. Copying a record text always makes a copy of its own, so that no
+// the whole file (kept by the record array): a pointer and a length, nothing
+// else. Every other text (a key, a warning line, a printable copy, a text set
+// by hand) is a copy of its own. Copying a record text always makes a copy of its own, so that no
 // copy outlives the bytes it would view; changing the bytes of a view first
 // makes them its own. A text holds at most INT32_MAX bytes, as every record
 // does.
@@ -32,9 +30,8 @@ class Record_text {
   }
   ~Record_text() { Free(); }
 
-  // A view of `bytes`, which must outlive it, whose code is `code` (Text_hash
-  // of the bytes).
-  static Record_text View(std::string_view bytes, uint32_t code);
+  // A view of `bytes`, which must outlive it.
+  static Record_text View(std::string_view bytes);
 
   std::string_view Bytes() const { return {data_, Size()}; }
   operator std::string_view() const { return Bytes(); }
@@ -47,8 +44,6 @@ class Record_text {
   char* Mutable_data();
   void clear() { Assign({}); }
 
-  // Text_hash of the bytes: the code kept with a view, computed for a copy.
-  uint32_t Code() const;
   bool Is_view() const { return (size_ & kOwn_bit) == 0 && data_ != nullptr; }
 
   friend bool operator==(const Record_text& a, std::string_view b) { return a.Bytes() == b; }
@@ -67,5 +62,4 @@ class Record_text {
 
   const char* data_ = nullptr;
   uint32_t size_ = 0;
-  uint32_t code_ = 0;  // of a view only
 };

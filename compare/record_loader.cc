@@ -9,7 +9,6 @@
 
 #include "base/diagnostics.h"
 #include "base/file_basis.h"
-#include "base/text_code.h"
 #include "common/definition_reader.h"
 #include "common/record_text.h"
 
@@ -30,12 +29,11 @@ Wk_Record* New_copy(const Wk_Record& work) {
 // offers it to a work record; `store` gets each work record that asks to be
 // stored (and may take its text over). Shared by the loader and the counter so
 // that both see exactly the same records. The records view the bytes, which
-// are returned; `with_codes` computes the code of each record's text, which
-// only stored records need.
+// are returned.
 template <class Store>
 std::shared_ptr<char[]> Read_records(int function, int record_code, const std::string& name,
-                                     int size_record, const Input_bytes* bytes, bool with_codes,
-                                     void* owner, Store store) {
+                                     int size_record, const Input_bytes* bytes, void* owner,
+                                     Store store) {
   File_Basis file;
   const int mode = Definition_file_mode(function);
   Input_bytes read_now;
@@ -48,8 +46,7 @@ std::shared_ptr<char[]> Read_records(int function, int record_code, const std::s
   }
   Wk_Record work;
   const auto offer = [&](int, std::string_view text) {
-    return work.Set_from_record(record_code, file,
-                                Record_text::View(text, with_codes ? Text_hash(text) : 0));
+    return work.Set_from_record(record_code, file, Record_text::View(text));
   };
   const int cnt_record = Read_into_work<std::string_view>(file, work, kUnit_compare, offer, store);
   if (work.Set_from_record(kFunction_end, cnt_record + 1, file, owner, 0, 0, 0, std::string()) ==
@@ -69,22 +66,22 @@ void Set_from_file(T_Array_Save<Wk_Record>& array, int function, int record_code
   // meets the array's own index check.
   const int free_slots = array.Get_limit_array() - (array.Get_index_last() + 1);
   array.Reserve_element_block(free_slots);
-  array.Keep_bytes(Read_records(function, record_code, name, size_record, bytes, true, &array,
-                                [&](Wk_Record& work) {
-                                  // Each stored record takes over the work
-                                  // record's text instead of copying it. A full
-                                  // block leaves the work record alone: then it
-                                  // is copied.
-                                  Wk_Record* record = array.Make_in_block(std::move(work));
-                                  if (record == nullptr) record = New_copy(work);
-                                  array.Add_element(record, 1);
-                                }));
+  array.Keep_bytes(
+      Read_records(function, record_code, name, size_record, bytes, &array, [&](Wk_Record& work) {
+        // Each stored record takes over the work
+        // record's text instead of copying it. A full
+        // block leaves the work record alone: then it
+        // is copied.
+        Wk_Record* record = array.Make_in_block(std::move(work));
+        if (record == nullptr) record = New_copy(work);
+        array.Add_element(record, 1);
+      }));
 }
 
 int Count_from_file(int function, int record_code, const std::string& name, int size_record,
                     const Input_bytes* bytes) {
   int stored = 0;
-  Read_records(function, record_code, name, size_record, bytes, false, nullptr,
+  Read_records(function, record_code, name, size_record, bytes, nullptr,
                [&stored](Wk_Record&) { ++stored; });
   return stored;
 }

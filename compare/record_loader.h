@@ -10,7 +10,7 @@
 // when even their number was learnt without the record file.
 //
 // A file is read once, whole: the records are views into its bytes, which the
-// array keeps, each with the code of its text computed as it is taken. Bytes
+// array keeps. Bytes
 // read before (Compare_Sub::Get_cnt_record) are used as they are, so that the
 // file is not read again; the record file still traces its open and close.
 #pragma once

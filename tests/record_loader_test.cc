@@ -10,7 +10,6 @@
 #include "base/diagnostics.h"
 #include "base/file_basis.h"
 #include "base/input_bytes.h"
-#include "base/text_code.h"
 #include "common/key_data.h"
 #include "common/wk_record.h"
 #include "containers/int_pair.h"
@@ -127,7 +126,6 @@ TEST_F(Record_loader_test, RecordsViewTheBytesOfTheirFileWhichTheArrayKeeps) {
     for (int i = 0; i < 4; ++i) {
       const Record_text& text = array->Get_element(i)->data_record;
       EXPECT_TRUE(text.Is_view()) << i;
-      EXPECT_EQ(text.Code(), Text_hash(expected[i])) << i;
     }
     EXPECT_EQ(array->Get_element(1)->data_record.data(), first + 7);
     EXPECT_EQ(array->Get_element(3)->data_record.data(), first + 13);

@@ -8,19 +8,17 @@
 
 #include <gtest/gtest.h>
 
-#include "base/text_code.h"
 #include "common/wk_record.h"
 
 namespace {
 
-TEST(Record_text, AViewKeepsItsBytesAndCodeWhereTheyStand) {
+TEST(Record_text, AViewKeepsItsBytesWhereTheyStand) {
   const std::string file = "alpha\nbeta";
   const std::string_view bytes(file.data(), 5);
-  Record_text view = Record_text::View(bytes, Text_hash(bytes));
+  Record_text view = Record_text::View(bytes);
   EXPECT_TRUE(view.Is_view());
   EXPECT_EQ(view.data(), file.data());
   EXPECT_EQ(view, "alpha");
-  EXPECT_EQ(view.Code(), Text_hash("alpha"));
 
   // A move hands the view over; the source is left empty.
   Record_text moved = std::move(view);
@@ -31,13 +29,11 @@ TEST(Record_text, AViewKeepsItsBytesAndCodeWhereTheyStand) {
 
 TEST(Record_text, CopiesAndAssignedTextsAreTheirOwn) {
   const std::string file = "alpha";
-  const Record_text view = Record_text::View(file, Text_hash(file));
+  const Record_text view = Record_text::View(file);
   Record_text copy = view;
   EXPECT_FALSE(copy.Is_view());
   EXPECT_NE(copy.data(), file.data());
   EXPECT_EQ(copy, "alpha");
-  // A text of its own computes the same code as the view carries.
-  EXPECT_EQ(copy.Code(), view.Code());
 
   Record_text assigned;
   assigned = std::string_view("x\0y", 3);
@@ -47,7 +43,6 @@ TEST(Record_text, CopiesAndAssignedTextsAreTheirOwn) {
   EXPECT_EQ(assigned, std::string_view("\0y", 2));
   assigned.clear();
   EXPECT_TRUE(assigned.empty());
-  EXPECT_EQ(assigned.Code(), Text_hash(""));
 }
 
 TEST(Record_text, ChangingAViewNeverChangesTheBytesItViews) {
@@ -55,19 +50,18 @@ TEST(Record_text, ChangingAViewNeverChangesTheBytesItViews) {
       "ab\x01"
       "cd";
   Wk_Record record;
-  record.data_record = Record_text::View(file, Text_hash(file));
+  record.data_record = Record_text::View(file);
   record.Char_Replace(2, '\0', '.');
   EXPECT_EQ(record.data_record, "ab.cd");
   EXPECT_FALSE(record.data_record.Is_view());
   EXPECT_EQ(file,
             "ab\x01"
             "cd");
-  EXPECT_EQ(record.data_record.Code(), Text_hash("ab.cd"));
 
   // Nothing to replace: the view stays a view.
   Wk_Record printable;
   const std::string clean = "abcd";
-  printable.data_record = Record_text::View(clean, Text_hash(clean));
+  printable.data_record = Record_text::View(clean);
   printable.Char_Replace(2, '\0', '.');
   EXPECT_TRUE(printable.data_record.Is_view());
 }
@@ -76,7 +70,7 @@ TEST(Record_text, PrintsUnderTheStreamWidthLikeAString) {
   std::ostringstream out;
   const std::string file = "";
   out.width(1);
-  out << Record_text::View(file, Text_hash(file));
+  out << Record_text::View(file);
   EXPECT_EQ(out.str(), " ");
 }
 

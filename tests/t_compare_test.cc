@@ -459,6 +459,55 @@ TEST(T_Compare, CountIndexTable) {
   }
 }
 
+// Records of a large file pair: a shared sequence of lines from a small pool
+// (so that many lines repeat), each side with edits and lines of its own that
+// the other side lacks; `hole` leaves one old slot empty near the end.
+struct Large_pair {
+  T_Array_Save<Wk_Record> old_records{700000, "T old_x table "};
+  T_Array_Save<Wk_Record> new_records{700000, "T new_y table "};
+
+  explicit Large_pair(bool hole) {
+    std::mt19937 random(7);
+    const auto line = [&random] { return "line " + std::to_string(random() % 5000); };
+    for (int i = 0; i < 600000; ++i) {
+      const std::string text = line();
+      const unsigned r = random() % 1000;
+      if (r == 0) Add(old_records, "old only " + std::to_string(i));
+      if (r == 1) Add(new_records, "new only " + std::to_string(i));
+      if (r != 2) Add(old_records, text);
+      if (r != 3) Add(new_records, r == 4 ? line() : text);
+    }
+    if (hole) old_records.Put_element(old_records.Get_index_last() + 2, new Wk_Record, 1);
+  }
+  static void Add(T_Array_Save<Wk_Record>& records, const std::string& text) {
+    auto* record = new Wk_Record;
+    record->data_record = text;
+    records.Add_element(record, 1);
+  }
+};
+
+// The codes of the records and the look-ups of the reduction run in parts on
+// several threads for large arrays: the result is that of one thread, also
+// when an empty slot in the last part sends the alignment the slow way.
+TEST(T_Compare, ALargeAlignmentInPartsGivesTheTableOfOneThread) {
+  for (const bool hole : {false, true}) {
+    Large_pair pair(hole);
+    std::vector<int32_t> tables[2];
+    int results[2];
+    for (int run = 0; run < 2; ++run) {
+      Set_environment("VERGLA_THREADS", run == 0 ? "1" : "8");
+      T_Compare<Wk_Record, Int_Node> aligner;
+      tables[run].assign(static_cast<std::size_t>(pair.old_records.Get_limit_array()), -1);
+      results[run] = aligner.Compare_Array(kSw_sed_compare, 1, &pair.old_records, &pair.new_records,
+                                           tables[run].data(), 1, 0);
+    }
+    Unset_environment("VERGLA_THREADS");
+    EXPECT_EQ(results[0], kCompare_differ) << hole;
+    EXPECT_EQ(results[1], results[0]) << hole;
+    EXPECT_TRUE(tables[1] == tables[0]) << hole;
+  }
+}
+
 TEST(T_Compare_DeathTest, RefusedKinds) {
   Pair<Letter> pair("A", "A");
   EXPECT_EXIT(
