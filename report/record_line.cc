@@ -34,6 +34,13 @@ bool Read_number(std::string_view text, std::size_t& position, std::size_t& valu
   return position > start;
 }
 
+int Hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 }  // namespace
 
 bool Parse_record_line(std::string_view line, Record_line& out) {
@@ -89,4 +96,18 @@ bool Parse_unmatched_ranges(std::string_view text, std::vector<Byte_range>& out)
     out.push_back({first - 1, length});
   }
   return true;
+}
+
+std::string Record_bytes(std::string_view data, std::string_view upper, std::string_view lower) {
+  if (upper.size() != data.size() || lower.size() != data.size() || data.empty()) {
+    return std::string(data);
+  }
+  std::string bytes(data.size(), '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const int high = Hex_digit(upper[i]);
+    const int low = Hex_digit(lower[i]);
+    if (high < 0 || low < 0) return std::string(data);
+    bytes[i] = static_cast<char>(high * 16 + low);
+  }
+  return bytes;
 }

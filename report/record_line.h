@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,3 +47,8 @@ bool Parse_record_line(std::string_view line, Record_line& out);
 // Reads an unmatched text such as "{3-1}{7-2}" into 0-based ranges (appended
 // to `out`). False when the text has another form.
 bool Parse_unmatched_ranges(std::string_view text, std::vector<Byte_range>& out);
+
+// A record's bytes: from its two hex rows (one digit per byte each) when
+// they hold one digit pair per byte of the data column, else the data column
+// (which shows unprintable bytes replaced).
+std::string Record_bytes(std::string_view data, std::string_view upper, std::string_view lower);

@@ -4,6 +4,7 @@
 
 #include "report/cp932_text.h"
 #include "report/ignored_text.h"
+#include "report/sed_pairing.h"
 
 namespace {
 
@@ -11,28 +12,6 @@ std::size_t Number_of(std::string_view digits) {
   std::size_t value = 0;
   for (const char c : digits) value = value * 10 + static_cast<std::size_t>(c - '0');
   return value;
-}
-
-int Hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// The record's bytes from its two hex rows (high and low digit of each
-// byte); empty when the rows are missing or malformed.
-std::string Bytes_from_hex(std::string_view upper, std::string_view lower) {
-  std::string bytes;
-  if (upper.size() != lower.size()) return bytes;
-  bytes.reserve(upper.size());
-  for (std::size_t k = 0; k < upper.size(); ++k) {
-    const int high = Hex_digit(upper[k]);
-    const int low = Hex_digit(lower[k]);
-    if (high < 0 || low < 0) return {};
-    bytes += static_cast<char>(high * 16 + low);
-  }
-  return bytes;
 }
 
 // Why a block cannot be judged, or nothing when it can.
@@ -50,34 +29,85 @@ std::optional<std::string> Block_error(const Block_report& block) {
   return std::nullopt;
 }
 
+void Take_old_side(const Record_line& record, Difference& difference) {
+  difference.old_number = Number_of(record.old_number);
+  difference.old_text = record.old_data;
+  difference.old_bytes = Record_bytes(record.old_data, record.old_upper_hex, record.old_lower_hex);
+}
+
+void Take_new_side(const Record_line& record, Difference& difference) {
+  difference.new_number = Number_of(record.new_number);
+  difference.new_text = record.new_data;
+  difference.new_bytes = Record_bytes(record.new_data, record.new_upper_hex, record.new_lower_hex);
+}
+
+// The difference of one body line (a pair the tool compared, or a record of
+// one side only).
+Difference Line_difference(const Range_result& result, std::size_t line,
+                           const Record_line& record) {
+  Difference difference;
+  difference.result = &result;
+  difference.line_index = line;
+  difference.code = std::to_string(static_cast<int>(record.code));
+  if (record.code != Line_code::new_only) {
+    Take_old_side(record, difference);
+    Parse_unmatched_ranges(record.old_unmatched, difference.old_unmatched);
+  }
+  if (record.code != Line_code::old_only) {
+    Take_new_side(record, difference);
+    Parse_unmatched_ranges(record.new_unmatched, difference.new_unmatched);
+  }
+  return difference;
+}
+
+// The difference of an old-only line and the new-only line the SED pairing
+// puts beside it, with the characters that differ marked by the pairing.
+Difference Paired_difference(const Range_result& result, const Sed_row& row,
+                             const Record_line& old_line, const Record_line& new_line,
+                             const Char_options& options) {
+  Difference difference;
+  difference.result = &result;
+  difference.line_index = row.line;
+  difference.partner_index = row.partner;
+  difference.code = kChanged_pair_code;
+  Take_old_side(old_line, difference);
+  Take_new_side(new_line, difference);
+  Pair_marks marks = Compare_changed_pair(old_line, new_line, options);
+  difference.old_unmatched = std::move(marks.old_unmatched);
+  difference.new_unmatched = std::move(marks.new_unmatched);
+  return difference;
+}
+
+// The differences of a result file in reading order; in a block aligned by
+// shortest edit script, its old-only and new-only lines paired.
 void Collect_differences(const Range_result& result, std::vector<Difference>& out) {
   if (!result.loaded || result.file.body != Body_kind::records) return;
   const Result_file& file = result.file;
-  for (std::size_t i = 0; i < file.lines.size(); ++i) {
-    if (file.codes[i] == static_cast<int>(Line_code::equal) || file.codes[i] == kUnreadable) {
-      continue;
-    }
+  const bool paired = Aligned_by_script(file.header);
+  const Char_options options = Char_options_of(file.header);
+  const auto differs = [&](std::size_t line) {
+    return file.codes[line] != static_cast<int>(Line_code::equal) &&
+           file.codes[line] != kUnreadable;
+  };
+  const auto add_line = [&](std::size_t line) {
     Record_line record;
-    if (!Parse_record_line(file.lines[i], record)) continue;
-    Difference difference;
-    difference.result = &result;
-    difference.line_index = i;
-    difference.code = std::to_string(file.codes[i]);
-    const bool has_old = record.code != Line_code::new_only;
-    const bool has_new = record.code != Line_code::old_only;
-    if (has_old) {
-      difference.old_number = Number_of(record.old_number);
-      difference.old_text = record.old_data;
-      Parse_unmatched_ranges(record.old_unmatched, difference.old_unmatched);
-      difference.old_bytes = Bytes_from_hex(record.old_upper_hex, record.old_lower_hex);
+    if (differs(line) && Parse_record_line(file.lines[line], record)) {
+      out.push_back(Line_difference(result, line, record));
     }
-    if (has_new) {
-      difference.new_number = Number_of(record.new_number);
-      difference.new_text = record.new_data;
-      Parse_unmatched_ranges(record.new_unmatched, difference.new_unmatched);
-      difference.new_bytes = Bytes_from_hex(record.new_upper_hex, record.new_lower_hex);
+  };
+  if (!paired) {
+    for (std::size_t line = 0; line < file.lines.size(); ++line) add_line(line);
+    return;
+  }
+  for (const Sed_row& row : Pair_changed_lines(file.codes)) {
+    Record_line old_line;
+    Record_line new_line;
+    if (row.partner != kNo_line && Parse_record_line(file.lines[row.line], old_line) &&
+        Parse_record_line(file.lines[row.partner], new_line)) {
+      out.push_back(Paired_difference(result, row, old_line, new_line, options));
+    } else {
+      add_line(row.line);
     }
-    out.push_back(std::move(difference));
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,17 +18,23 @@
 
 enum class Difference_status { fresh, accepted, ignored };  // fresh: new, fails the check
 
+// The line code of a changed pair of the SED pairing: an old-only line ("20")
+// and the new-only line ("0") beside it.
+inline constexpr const char* kChanged_pair_code = "20+0";
+
 // One difference: a record pair that differs, or a record only one side has.
 struct Difference {
   const Range_result* result = nullptr;  // the result file that shows it
-  std::size_t line_index = 0;            // its first body line there
-  std::string code;                      // the line code as written ("11", "12", "20", "0")
-  std::size_t old_number = 0;            // 0: no old record
-  std::size_t new_number = 0;            // 0: no new record
-  std::string_view old_text;             // Shift-JIS, after the run's character replacement
+  std::size_t line_index = 0;            // its body line there (the old-only line of a pair)
+  std::size_t partner_index = SIZE_MAX;  // a changed pair's new-only line
+  std::string code;  // the line code as written ("11", "12", "20", "0"), or kChanged_pair_code
+  std::size_t old_number = 0;  // 0: no old record
+  std::size_t new_number = 0;  // 0: no new record
+  std::string_view old_text;   // Shift-JIS, after the run's character replacement
   std::string_view new_text;
   // The records' own bytes where the line carries their hex rows (a binary
-  // file, hex printing): the texts above have unprintable bytes replaced.
+  // file, hex printing; the texts above have unprintable bytes replaced),
+  // else the texts.
   std::string old_bytes;
   std::string new_bytes;
   std::vector<Byte_range> old_unmatched;

@@ -29,29 +29,6 @@ int Kind_of(std::string_view value) {
   return 0;
 }
 
-int Hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// The record's bytes: from its two hex rows (one digit per byte each) when
-// they hold one digit pair per byte of the data column, else the data column.
-std::string Record_bytes(std::string_view data, std::string_view upper, std::string_view lower) {
-  if (upper.size() != data.size() || lower.size() != data.size() || data.empty()) {
-    return std::string(data);
-  }
-  std::string bytes(data.size(), '\0');
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    const int high = Hex_digit(upper[i]);
-    const int low = Hex_digit(lower[i]);
-    if (high < 0 || low < 0) return std::string(data);
-    bytes[i] = static_cast<char>(high * 16 + low);
-  }
-  return bytes;
-}
-
 std::vector<Byte_range> Ranges_of(const std::vector<Int_Pair>& gaps) {
   std::vector<Byte_range> ranges;
   ranges.reserve(gaps.size());

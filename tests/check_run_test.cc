@@ -115,7 +115,7 @@ TEST_F(CheckRun, ExitCodeOfEachKindOfRun) {
 
 TEST_F(CheckRun, RulesThenBaselineLeaveOnlyNewDifferences) {
   Load({{{Equal_line(1, "head"), kDate_change, kTotal_change, Old_only_line(4, "gone"),
-          New_only_line(4, "came")}}});
+          Equal_line(5, "tail"), New_only_line(6, "came")}}});
   std::vector<Baseline_entry> baseline;
   std::string error;
   ASSERT_TRUE(
@@ -143,10 +143,31 @@ TEST_F(CheckRun, RulesThenBaselineLeaveOnlyNewDifferences) {
   EXPECT_NE(listing.find("block 1  fail  new 2  accepted 1  ignored 1  old.txt -> new.txt\n"),
             std::string::npos)
       << listing;
-  EXPECT_NE(listing.find("  new: 0 old - | new 4 \"came\"\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("  new: 0 old - | new 6 \"came\"\n"), std::string::npos) << listing;
   EXPECT_NE(listing.find("stale: accepted.txt line 2: old.txt\tnew.txt\t0\t\tlong gone\n"),
             std::string::npos)
       << listing;
+}
+
+TEST_F(CheckRun, TheRulesApplyToTheChangedPairsOfTheSedPairing) {
+  // The block is aligned by shortest edit script: between two other lines,
+  // the k-th old-only line pairs with the k-th new-only line.
+  Load({{{Old_only_line(1, "2024-12-24 a"), Old_only_line(2, "same text x 1"),
+          Old_only_line(3, "left"), New_only_line(1, "2025-01-01 a"),
+          New_only_line(2, "same text y 2"), Equal_line(4, "z"), New_only_line(5, "alone")}}});
+  const Check_result check = Check("ignore-columns 1-10\n");
+  const std::vector<Difference>& differences = check.blocks.at(0).differences;
+  ASSERT_EQ(differences.size(), 4u);
+  EXPECT_EQ(differences[0].code, "20+0");
+  EXPECT_EQ(differences[0].status, Difference_status::ignored);
+  EXPECT_EQ(differences[1].code, "20+0");
+  EXPECT_EQ(differences[1].status, Difference_status::fresh);
+  EXPECT_EQ(differences[1].old_unmatched, (std::vector<Byte_range>{{10, 1}, {12, 1}}));
+  EXPECT_EQ(differences[2].code, "20");  // left over: never ignored
+  EXPECT_EQ(differences[3].code, "0");
+  EXPECT_EQ(check.blocks[0].fresh, 3u);
+  EXPECT_EQ(Describe_difference(differences[1]),
+            "20+0 old 2 \"same text x 1\" | new 2 \"same text y 2\"");
 }
 
 TEST_F(CheckRun, AnAcceptedRunPassesUntilANewDifferenceComes) {
