@@ -11,12 +11,12 @@
 // page could not be written. Of --check: 0 no block has a new difference, 1
 // some block has, 2 a block or the run could not be judged, or a file could
 // not be read or written.
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/host_file_name.h"
 #include "platform/program_arguments.h"
 #include "report/accept_writer.h"
@@ -38,7 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "vergla-report: %s\n", message.c_str());
+  Write_standard_stream_utf8(Standard_stream::error, "vergla-report: " + message + "\n");
   return 2;
 }
 
@@ -169,14 +169,18 @@ int main(int argc, char** argv) {
   if (failed >= 0) return failed;
 
   for (const std::string& problem : run.problems) {
-    std::fprintf(stderr, "vergla-report: %s\n", problem.c_str());
+    Write_standard_stream_utf8(Standard_stream::error, "vergla-report: " + problem + "\n");
   }
   if (accept_refused) {
     Fail("no baseline written to " + Path_text(options.accept) +
          ": the run has blocks or files that could not be judged");
   }
-  if (options.check) std::fputs(Check_listing(*check, baseline_name).c_str(), stdout);
-  if (options.Writes_page()) std::printf("%s\n", Path_text(page_path).c_str());
+  if (options.check) {
+    Write_standard_stream_utf8(Standard_stream::output, Check_listing(*check, baseline_name));
+  }
+  if (options.Writes_page()) {
+    Write_standard_stream_utf8(Standard_stream::output, Path_text(page_path) + "\n");
+  }
   if (accept_refused) return 2;
   if (options.check) return check->exit_code;
   return run.problems.empty() ? 0 : 1;

@@ -1,7 +1,9 @@
 #include "report/report_options.h"
 
-#include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "platform/console.h"
 
 namespace {
 
@@ -39,7 +41,8 @@ constexpr const char* kUsage =
     "unreadable, the run did not finish, or a file could not be read or written.\n";
 
 int Usage_error(const std::string& message) {
-  std::fprintf(stderr, "vergla-report: %s\nTry 'vergla-report --help'.\n", message.c_str());
+  Write_standard_stream_utf8(Standard_stream::error,
+                             "vergla-report: " + message + "\nTry 'vergla-report --help'.\n");
   return 2;
 }
 
@@ -71,11 +74,11 @@ int Read_report_options(const std::vector<Program_argument>& arguments, Report_o
   for (std::size_t k = 0; k < arguments.size(); ++k) {
     const std::string_view argument = arguments[k].text;
     if (argument == "--help" || argument == "-h") {
-      std::fputs(kUsage, stdout);
+      Write_standard_stream_utf8(Standard_stream::output, kUsage);
       return 0;
     }
     if (argument == "--version") {
-      std::printf("%s\n", kVersion);
+      Write_standard_stream_utf8(Standard_stream::output, std::string(kVersion) + "\n");
       return 0;
     }
     std::filesystem::path* file = File_option(argument, options);

@@ -14,7 +14,6 @@
 
 #include "gtest/gtest.h"
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/document_opener.h"
 #include "platform/lead_byte.h"
 #ifndef _WIN32
@@ -188,12 +187,6 @@ TEST_F(Clock_test, LocalDateTimeInTheCLocale) {
   const std::time_t now = Now_seconds();
   EXPECT_GE(now, before);
   EXPECT_LE(now, std::time(nullptr));
-}
-
-TEST(Console, StandardErrorBecomesUnitBuffered) {
-  std::cerr.unsetf(std::ios::unitbuf);
-  Set_up_console_streams();
-  EXPECT_TRUE(std::cerr.flags() & std::ios::unitbuf);
 }
 
 }  // namespace

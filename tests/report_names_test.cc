@@ -1,6 +1,9 @@
 // vergla-report given Japanese names on its command line: the folder of a run
 // and the page's name after -o. On Windows the arguments are read as wide
-// text, so the names work under any ANSI code page; its messages name them.
+// text, so the names work under any ANSI code page; its messages name them,
+// in Shift-JIS there (standard output and error are files here, never a
+// console).
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,10 +20,15 @@ namespace fs = std::filesystem;
 
 fs::path Host(const char8_t* name) { return fs::path(std::u8string(name)); }
 
-// How the program prints a name: the UTF-8 text of its host name.
-std::string Printed(const char8_t* name) {
-  const std::u8string text(name);
-  return std::string(text.begin(), text.end());
+// How the program prints a name: in Shift-JIS on Windows (the narrow literal),
+// like every text of the tool, as UTF-8 on POSIX.
+std::string Printed([[maybe_unused]] const std::string& shift_jis,
+                    [[maybe_unused]] const std::u8string& utf8) {
+#ifdef _WIN32
+  return shift_jis;
+#else
+  return std::string(utf8.begin(), utf8.end());
+#endif
 }
 
 class ReportNames : public ::testing::Test {
@@ -75,26 +83,38 @@ TEST_F(ReportNames, AJapaneseFolderGetsItsPageBesideItsFiles) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.err, "");
   const fs::path page = Host(u8"結果フォルダ") / Host(u8"結果.html");
-  EXPECT_EQ(result.out, Printed(page.u8string().c_str()) + "\n");
+  EXPECT_EQ(result.out, Printed("結果フォルダ\\結果.html", u8"結果フォルダ/結果.html") + "\n");
   EXPECT_NE(Read_file(fs::path(root) / page).find("<h1>Comparison report</h1>"), std::string::npos);
 }
 
-TEST_F(ReportNames, AJapanesePageNameIsWrittenAsGiven) {
+// The page gets the name as given; the message shows a character that code
+// page 932 lacks as '?' on Windows.
+TEST_F(ReportNames, APageNameIsWrittenAsGiven) {
   Write_run(Host(u8"結果フォルダ"));
-  const e2e::Run_result result = Run({"-o", Host(u8"比較結果.html"), Host(u8"結果フォルダ")});
-  EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.out, Printed(u8"比較結果.html") + "\n");
-  EXPECT_TRUE(fs::exists(fs::path(root) / Host(u8"比較結果.html")));
+  struct Case {
+    const char8_t* name;
+    std::string shift_jis;
+  };
+  const Case cases[] = {{u8"比較結果.html", "比較結果.html"}, {u8"résumé.html", "r?sum?.html"}};
+  for (const Case& c : cases) {
+    const e2e::Run_result result = Run({"-o", Host(c.name), Host(u8"結果フォルダ")});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, Printed(c.shift_jis, c.name) + "\n");
+    EXPECT_TRUE(fs::exists(fs::path(root) / Host(c.name)));
+  }
   std::vector<fs::path> written;
   for (const auto& entry : fs::directory_iterator(root))
     if (entry.path().extension() == ".html") written.push_back(entry.path().filename());
-  EXPECT_EQ(written, std::vector<fs::path>{Host(u8"比較結果.html")});
+  std::sort(written.begin(), written.end());
+  const std::vector<fs::path> expected = {Host(cases[1].name), Host(cases[0].name)};
+  EXPECT_EQ(written, expected);
 }
 
 TEST_F(ReportNames, AMissingJapaneseFolderIsNamedInTheMessage) {
   const e2e::Run_result result = Run({Host(u8"無いフォルダ")});
   EXPECT_EQ(result.exit_code, 2);
-  EXPECT_EQ(result.err, "vergla-report: " + Printed(u8"無いフォルダ") + " is not a folder\n");
+  EXPECT_EQ(result.err,
+            "vergla-report: " + Printed("無いフォルダ", u8"無いフォルダ") + " is not a folder\n");
   EXPECT_EQ(result.out, "");
 }
 
