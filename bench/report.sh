@@ -9,7 +9,9 @@
 #                               VERGLA_BENCH_REPEAT=<n> runs, best kept)
 #
 # Prints only "figure-name: value unit" lines: the wall time of writing the
-# page, the page's size and the report program's peak memory.
+# page, the page's size and the report program's peak memory; then the wall
+# time and peak memory of a check of the same run with rules and a baseline
+# (written first by --accept) that writes JUnit XML.
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/setup.bash"
@@ -42,4 +44,28 @@ size = os.path.getsize(os.path.join(folder, "R.html"))
 print("report_sed_1pct_page_wall: %.3f s" % best)
 print("report_sed_1pct_page_size: %.1f MB" % (size / 1e6))
 print("report_sed_1pct_peak_memory: %.1f MB" % (peak / 1024))
+PY
+
+printf 'ignore-columns 1-8\nignore-pattern [A-Z]+\n' > "${scratch}/rules.txt"
+"${report}" --check "${scratch}/run" --rules "${scratch}/rules.txt" \
+  --accept "${scratch}/accepted.txt" > /dev/null 2>&1 || true
+python3 - "${report}" "${scratch}" "${VERGLA_BENCH_REPEAT:-3}" <<'PY'
+import os, resource, subprocess, sys, time
+report, scratch, repeat = sys.argv[1], sys.argv[2], int(sys.argv[3])
+best = None
+for _ in range(repeat):
+    start = time.perf_counter()
+    code = subprocess.call([report, "--check", os.path.join(scratch, "run"),
+                            "--rules", os.path.join(scratch, "rules.txt"),
+                            "--baseline", os.path.join(scratch, "accepted.txt"),
+                            "--junit", os.path.join(scratch, "report.xml")],
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    wall = time.perf_counter() - start
+    if code != 0:
+        sys.exit("vergla-report --check ended with exit code %d" % code)
+    best = wall if best is None else min(best, wall)
+peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+print("report_sed_1pct_check_wall: %.3f s" % best)
+print("report_sed_1pct_check_peak_memory: %.1f MB" % (peak / 1024))
 PY
