@@ -8,15 +8,16 @@
 // with the size asked for, pauses and exits with code 2, as every other
 // memory failure of the system does. The nothrow forms still return null, so
 // that callers that check their allocation report in their own words.
-// Memory comes from malloc and goes back to free.
+// Memory comes from the platform's block heap (platform/small_block_heap.h).
 #include <cstdlib>
 #include <new>
 
 #include "base/diagnostics.h"
+#include "platform/small_block_heap.h"
 
 namespace {
 
-void* Allocate(std::size_t size) noexcept { return std::malloc(size == 0 ? 1 : size); }
+void* Allocate(std::size_t size) noexcept { return Allocate_block(size); }
 
 [[noreturn]] void Out_of_memory(std::size_t size) {
   // Writing the diagnostic and ending the process allocate a little; should
@@ -43,9 +44,9 @@ void* operator new[](std::size_t size) {
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
 
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete(void* block) noexcept { Free_block(block); }
+void operator delete[](void* block) noexcept { Free_block(block); }
+void operator delete(void* block, std::size_t) noexcept { Free_block(block); }
+void operator delete[](void* block, std::size_t) noexcept { Free_block(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { Free_block(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { Free_block(block); }
