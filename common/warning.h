@@ -55,5 +55,9 @@ class Warning {
 
 extern Warning warning_log;
 
+// The heading of the warnings of one comparison block: this text and the
+// block's number (Set_Heading); the report program reads the warning file by it.
+inline constexpr const char* kBlock_heading = " ---------------  Compare 回目 : ";
+
 // The value that marks an absent warning value.
 inline const std::string kNo_value = " ";

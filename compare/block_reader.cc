@@ -215,6 +215,6 @@ int Compare_Sub::Check_Block() {
     sw_byte_multi = 1;
   }
   ++cnt_block;
-  warning_log.Set_Heading(" ---------------  Compare 回目 : " + std::to_string(cnt_block));
+  warning_log.Set_Heading(kBlock_heading + std::to_string(cnt_block));
   return 1;
 }

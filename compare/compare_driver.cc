@@ -436,7 +436,7 @@ int Compare_ranges(Compare_Sub& s, const Comparison_work& work, const std::strin
 int Compare_Sub::Compare(const std::string& base, int& counter) {
   const int number = ++counter;
   Trace(kUnit_compare, __LINE__) << kCompare_heading << number << '\n';
-  warning_log.Set_Heading(" ---------------  Compare 回目 : " + std::to_string(number));
+  warning_log.Set_Heading(kBlock_heading + std::to_string(number));
   const std::string single_result = base + std::to_string(number) + ".dat";
   if (sw_error == 1 || key_data.sw_error == 1) {
     Write_header_only(*this, single_result, number);

@@ -85,7 +85,7 @@ int Compare_Main::Set_from_record(int function, int /*record_no*/, File_Basis& /
     } else {
       name_file_warning = value;
       warning_log.Set_Warning_File(1, value);
-      warning_log.Set_Heading(" ---------------  Compare 回目 :  1 ");
+      warning_log.Set_Heading(std::string(kBlock_heading) + " 1 ");
     }
   } else if (key == "DEBUG_INFO") {
     Set_debug_info(value, third);

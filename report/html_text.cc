@@ -67,6 +67,9 @@ void Append_unit(std::string_view text, std::size_t position, std::size_t length
   out += "</span>";
 }
 
+// Hex columns carry the byte position at every kOffset_step-th byte.
+constexpr std::size_t kOffset_step = 8;
+
 // One flag per byte of a record of `size` bytes: true inside a range.
 std::vector<bool> Byte_marks(std::size_t size, const std::vector<Byte_range>& ranges) {
   std::vector<bool> marks(size, false);
@@ -131,14 +134,18 @@ void Append_hex_record(std::string_view text, std::string_view upper, std::strin
   out += "<span class=\"hx\">";
   for (std::size_t position = 0; position < text.size();) {
     const std::size_t length = Unit_length(text, position);
-    out +=
-        Any_marked(marks, position, length) ? "<span class=\"u m\"><b>" : "<span class=\"u\"><b>";
+    out += Any_marked(marks, position, length) ? "<span class=\"u m\"" : "<span class=\"u\"";
+    // Every eighth byte is labelled with its 1-based position.
+    if (position % kOffset_step == 0 || (position + length - 1) % kOffset_step == 0) {
+      out += " data-o=\"" + std::to_string(position + 1) + "\"";
+    }
+    out += "><b>";
     Append_unit(text, position, length, out);
-    out += "</b><i>";
+    out += "</b><i data-h=\"";
     Append_digits(upper, position, length, out);
-    out += "</i><i>";
+    out += "\"></i><i data-h=\"";
     Append_digits(lower, position, length, out);
-    out += "</i></span>";
+    out += "\"></i></span>";
     position += length;
   }
   out += "</span>";

@@ -28,9 +28,11 @@ void Append_marked_record(std::string_view text, const std::vector<Byte_range>& 
 
 // Appends the record as columns, one per unit: the decoded unit over the
 // upper and the lower hexadecimal digits of its bytes (from the record
-// line's two hex rows, which hold one digit per byte). Marked units get the
-// class "m". Rows shorter than the record show no digit for the missing
-// bytes.
+// line's two hex rows, which hold one digit per byte). The digits, and the
+// 1-based byte position that labels every eighth byte, are attributes that
+// the style sheet draws, so that the page's text (searched and copied) is
+// the record's characters alone. Marked units get the class "m". Rows
+// shorter than the record show no digit for the missing bytes.
 void Append_hex_record(std::string_view text, std::string_view upper, std::string_view lower,
                        const std::vector<Byte_range>& ranges, std::string& out);
 

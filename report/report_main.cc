@@ -1,7 +1,8 @@
-// vergla-report: writes the results of a vergla run as one HTML page, and
-// checks a run against rules and a baseline for scripts and CI.
+// vergla-report: writes the results of a vergla run as an HTML page (and
+// beside it the pages that continue blocks too long for it), and checks a run
+// against rules and a baseline for scripts and CI.
 //
-//   vergla-report [FOLDER] [-o FILE] [--context N] [--all]
+//   vergla-report [FOLDER] [-o FILE] [--context N] [--all] [--lang ja|en]
 //   vergla-report --check [FOLDER] [--rules FILE] [--baseline FILE] [--accept FILE]
 //                 [--junit FILE] [--json FILE] [-o FILE]
 //
@@ -120,6 +121,48 @@ int Write_outputs(const std::vector<Output>& outputs, const std::vector<fs::path
   return -1;
 }
 
+// The continuation pages of an earlier report in `folder` go, so that none
+// is left over from a longer run: only files named like them.
+void Remove_old_parts(const fs::path& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = Path_text(entry.path().filename());
+    if (name.size() > 6 && name[0] == 'b' && name.ends_with(".html") && entry.is_regular_file()) {
+      fs::remove(entry.path(), error);
+    }
+  }
+}
+
+// The folder of the continuation pages beside the page: the page's name
+// without its extension, and "-blocks".
+fs::path Parts_folder(const fs::path& page) {
+  fs::path parts = page;
+  parts.replace_filename(page.stem().native() + fs::path("-blocks").native());
+  return parts;
+}
+
+// Writes the continuation pages (each checked against the inputs as it
+// comes) and adds the page to `outputs`, written with them later. The exit
+// code on failure, else -1.
+int Write_page_and_parts(const Run_report& run, const Report_options& options,
+                         const fs::path& page_path, std::vector<Output>& outputs) {
+  const fs::path parts = Parts_folder(page_path);
+  Remove_old_parts(parts);
+  const Page_links links{Url_escaped(Path_text(page_path.filename())),
+                         Url_escaped(Path_text(parts.filename()))};
+  const std::vector<fs::path> inputs = Input_files(options, run);
+  int failed = -1;
+  const Part_writer write_part = [&](const std::string& name, const std::string& text) {
+    std::error_code ignored;
+    fs::create_directory(parts, ignored);
+    failed = Write_outputs({{parts / name, text}}, inputs);
+    return failed < 0;
+  };
+  outputs.push_back({page_path, {}});
+  if (!Write_pages(run, options.page, links, outputs.back().text, write_part)) return failed;
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,8 +192,8 @@ int main(int argc, char** argv) {
   std::vector<Output> outputs;
   const fs::path page_path = options.output.empty() ? Default_output(run) : options.output;
   if (options.Writes_page()) {
-    outputs.push_back({page_path, {}});
-    Write_page(run, options.page, outputs.back().text);
+    const int failed = Write_page_and_parts(run, options, page_path, outputs);
+    if (failed >= 0) return failed;
   }
   const std::string baseline_name = Path_text(options.baseline);
   if (!options.junit.empty()) {

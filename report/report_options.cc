@@ -10,13 +10,14 @@ namespace {
 constexpr const char* kVersion = "vergla-report 1.0";
 
 constexpr const char* kUsage =
-    "Usage: vergla-report [FOLDER] [-o FILE] [--context N] [--all]\n"
+    "Usage: vergla-report [FOLDER] [-o FILE] [--context N] [--all] [--lang ja|en]\n"
     "       vergla-report --check [FOLDER] [--rules FILE] [--baseline FILE] [--accept FILE]\n"
     "                     [--junit FILE] [--json FILE] [-o FILE]\n"
     "\n"
     "Writes the results of the vergla run in FOLDER (default: the current folder)\n"
-    "as one self-contained HTML page and prints its path. Pass.dat in FOLDER names\n"
-    "the summary and the result files.\n"
+    "as a self-contained HTML page and prints its path. Pass.dat in FOLDER names\n"
+    "the summary and the result files. A block with more rows than the page takes\n"
+    "continues in pages of the folder <page name>-blocks beside it.\n"
     "\n"
     "  -o FILE        write the page to FILE (default: FOLDER/<output base name>.html,\n"
     "                 for example result.html)\n"
@@ -24,6 +25,7 @@ constexpr const char* kUsage =
     "                 of equal records are collapsed into one row\n"
     "  --all          let every collapsed row carry its records, so that it can be\n"
     "                 expanded (done anyway when they are few)\n"
+    "  --lang ja|en   the page's language: Japanese (default) or English\n"
     "  --check        print the verdict of each block and exit by it; writes no page\n"
     "                 unless -o is given\n"
     "  --rules FILE   leave out the differences that lie in text the rules ignore\n"
@@ -34,7 +36,8 @@ constexpr const char* kUsage =
     "  --help         show this help\n"
     "  --version      show the version\n"
     "\n"
-    "In the page, the keys n and p move to the next and previous difference.\n"
+    "In the page, the keys n and p move to the next and previous difference,\n"
+    "] and [ to the next and previous block.\n"
     "Exit codes: 0 written; 1 written, but some file of the run could not be read;\n"
     "2 not written. With --check: 0 no block has a new difference, 1 some block has,\n"
     "2 a block could not be compared or judged, a file of the run is missing or\n"
@@ -82,7 +85,7 @@ int Read_report_options(const std::vector<Program_argument>& arguments, Report_o
       return 0;
     }
     std::filesystem::path* file = File_option(argument, options);
-    if (file != nullptr || argument == "--context") {
+    if (file != nullptr || argument == "--context" || argument == "--lang") {
       if (k + 1 >= arguments.size()) {
         return Usage_error("option " + std::string(argument) + " needs a value");
       }
@@ -92,6 +95,11 @@ int Read_report_options(const std::vector<Program_argument>& arguments, Report_o
           return Usage_error("option " + std::string(argument) + " needs a file");
         }
         *file = arguments[k].path;
+      } else if (argument == "--lang") {
+        if (value != "ja" && value != "en") {
+          return Usage_error("--lang takes ja or en, not '" + value + "'");
+        }
+        options.page.language = value == "en" ? Page_language::en : Page_language::ja;
       } else if (!Read_count(value, options.page.context)) {
         return Usage_error("--context needs a number of records, not '" + value + "'");
       }

@@ -15,8 +15,18 @@ void Load_summary(Run_report& run) {
   std::string text;
   std::string error;
   Summary_file summary;
-  if (!Read_whole_file(Host_name_to_read(run.summary_name, run.folder), text, error) ||
-      !Parse_summary_file(text, summary, error)) {
+  if (!Read_whole_file(Host_name_to_read(run.summary_name, run.folder), text, error)) {
+    run.ended_early = true;
+    run.problems.push_back(Cp932_to_utf8(run.summary_name) + ": " + error);
+    return;
+  }
+  if (text.empty()) {
+    run.ended_early = true;
+    run.problems.push_back(Cp932_to_utf8(run.summary_name) +
+                           ": empty; the run ended before it wrote its summary");
+    return;
+  }
+  if (!Parse_summary_file(text, summary, error)) {
     run.problems.push_back(Cp932_to_utf8(run.summary_name) + ": " + error);
     return;
   }
@@ -117,6 +127,10 @@ bool Load_run(const std::filesystem::path& folder, Run_report& run, std::string&
                              " is not a record line");
     }
     Block_numbered(run, number).results.push_back(std::move(result));
+  }
+  std::string problem;
+  if (!Load_run_warnings(folder, run.warnings, problem)) {
+    run.problems.push_back(Cp932_to_utf8(run.warnings.file_name) + ": " + problem);
   }
   std::stable_sort(
       run.blocks.begin(), run.blocks.end(),

@@ -9,6 +9,7 @@
 
 #include "report/result_file.h"
 #include "report/result_header.h"
+#include "report/run_warnings.h"
 
 // One result file of a block.
 struct Range_result {
@@ -35,6 +36,11 @@ struct Run_report {
   std::string counts;
   std::vector<Block_report> blocks;   // by number
   std::vector<std::string> problems;  // every file that could not be read, and why (UTF-8)
+  Run_warnings warnings;
+  // The summary is missing or empty: the tool writes it last, so the run
+  // ended before its end (a fatal error). The blocks then are those whose
+  // result files the pass file names.
+  bool ended_early = false;
 };
 
 // Reads the run in `folder`. False, with `error` saying why, only when there

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "tests/devtools_pipe.h"
 #include "tests/host_support.h"
 #include "tests/program_run.h"
 
@@ -105,8 +106,7 @@ class ReportBrowser : public ::testing::Test {
     if (!root.empty()) fs::remove_all(root, ignored);
   }
 
-  // The DOM of the page as the browser renders it.
-  std::string Dump_dom(const std::string& page) {
+  std::vector<std::string> Browser_arguments() {
     std::vector<std::string> arguments = {chromium,
                                           "--headless",
                                           "--disable-gpu",
@@ -115,8 +115,27 @@ class ReportBrowser : public ::testing::Test {
                                           "--disable-background-networking",
                                           "--disable-component-update",
                                           "--disable-sync",
+                                          "--window-size=1200,800",
                                           "--user-data-dir=" + root + "/profile"};
     if (geteuid() == 0) arguments.push_back("--no-sandbox");
+    return arguments;
+  }
+
+  // Runs the tool and the report program on the run folder.
+  void Write_report() {
+    const std::string vergla = Built_program("VERGLA_BINARY", "entry/vergla");
+    const std::string report = Built_program("VERGLA_REPORT_BINARY", "report/vergla-report");
+    ASSERT_FALSE(vergla.empty());
+    ASSERT_FALSE(report.empty());
+    ASSERT_EQ(Run_program({vergla}, run, root).exit_code, 0);
+    const Program_result written = Run_program({report, run}, root, root);
+    ASSERT_EQ(written.exit_code, 0) << written.err;
+    ASSERT_EQ(written.out, run + "/result.html\n");
+  }
+
+  // The DOM of the page as the browser renders it.
+  std::string Dump_dom(const std::string& page) {
+    std::vector<std::string> arguments = Browser_arguments();
     arguments.push_back("--dump-dom");
     arguments.push_back("file://" + page);
     Set_environment("HOME", root);
@@ -131,14 +150,7 @@ class ReportBrowser : public ::testing::Test {
 };
 
 TEST_F(ReportBrowser, ExampleRunShowsEveryVerdictAndExactlyTheDifferingCharacters) {
-  const std::string vergla = Built_program("VERGLA_BINARY", "entry/vergla");
-  const std::string report = Built_program("VERGLA_REPORT_BINARY", "report/vergla-report");
-  ASSERT_FALSE(vergla.empty());
-  ASSERT_FALSE(report.empty());
-  ASSERT_EQ(Run_program({vergla}, run, root).exit_code, 0);
-  const Program_result written = Run_program({report, run}, root, root);
-  ASSERT_EQ(written.exit_code, 0) << written.err;
-  ASSERT_EQ(written.out, run + "/result.html\n");
+  ASSERT_NO_FATAL_FAILURE(Write_report());
 
   const std::string dom = Dump_dom(run + "/result.html");
   ASSERT_NE(dom.find("</html>"), std::string::npos) << dom.substr(0, 2000);
@@ -150,6 +162,10 @@ TEST_F(ReportBrowser, ExampleRunShowsEveryVerdictAndExactlyTheDifferingCharacter
   // Every block of the summary is there with its verdict, and has its section.
   const char* const verdicts[] = {"all match", "differ", "differ",          "differ", "differ",
                                   "differ",    "differ", "parameter error", "differ"};
+  const std::string words[] = {U8(u8"全部一致"), U8(u8"不一致"), U8(u8"パラメータ エラー")};
+  const auto word = [&](const char* verdict) {
+    return verdict[0] == 'a' ? words[0] : verdict[0] == 'd' ? words[1] : words[2];
+  };
   for (int n = 1; n <= 9; ++n) {
     const std::string row = "<tr data-block=\"" + std::to_string(n) + "\">";
     const std::size_t at = dom.find(row);
@@ -157,15 +173,15 @@ TEST_F(ReportBrowser, ExampleRunShowsEveryVerdictAndExactlyTheDifferingCharacter
     const std::vector<std::string> verdict =
         Elements(dom, "\">", "</span>", dom.find("class=\"v ", at), dom.find("</tr>", at));
     ASSERT_FALSE(verdict.empty()) << "block " << n;
-    EXPECT_EQ(verdict.front(), verdicts[n - 1]) << "block " << n;
+    EXPECT_EQ(verdict.front(), word(verdicts[n - 1])) << "block " << n;
     EXPECT_NE(dom.find("<section class=\"blk\" id=\"b" + std::to_string(n) + "\" data-verdict=\"" +
                        verdicts[n - 1] + "\">"),
               std::string::npos)
         << "block " << n;
   }
-  EXPECT_NE(dom.find(">1 all match<"), std::string::npos);
-  EXPECT_NE(dom.find(">7 differ<"), std::string::npos);
-  EXPECT_NE(dom.find(">1 parameter error<"), std::string::npos);
+  EXPECT_NE(dom.find(">" + words[0] + " 1<"), std::string::npos);
+  EXPECT_NE(dom.find(">" + words[1] + " 7<"), std::string::npos);
+  EXPECT_NE(dom.find(">" + words[2] + " 1<"), std::string::npos);
 
   // Block 5 changes 曇り into 雪: the marks hold exactly these characters, the
   // double-byte characters whole.
@@ -192,6 +208,88 @@ TEST_F(ReportBrowser, ExampleRunShowsEveryVerdictAndExactlyTheDifferingCharacter
     ++scripts;
   }
   EXPECT_EQ(scripts, 1u);  // the page's own
+}
+
+// The page driven as a reader would: keys pressed through the DevTools
+// protocol, the script's answers read back.
+TEST_F(ReportBrowser, KeysStepFromWhereTheReaderIsAndThePrintStyleKeepsTheMarks) {
+  ASSERT_NO_FATAL_FAILURE(Write_report());
+  Set_environment("HOME", root);
+  Devtools_pipe browser;
+  ASSERT_TRUE(browser.Start(Browser_arguments()));
+  const std::string target = Devtools_pipe::Field(
+      browser.Call("Target.createTarget", "{\"url\":\"file://" + run + "/result.html\"}"),
+      "targetId");
+  ASSERT_FALSE(target.empty());
+  const std::string session = Devtools_pipe::Field(
+      browser.Call("Target.attachToTarget", "{\"targetId\":\"" + target + "\",\"flatten\":true}"),
+      "sessionId");
+  ASSERT_FALSE(session.empty());
+  // Evaluates a script expression (no double quotes or backslashes in it)
+  // and returns its value as text.
+  const auto value = [&](const std::string& expression) {
+    return Devtools_pipe::Field(
+        browser.Call("Runtime.evaluate",
+                     "{\"expression\":\"String(" + expression + ")\",\"returnByValue\":true}",
+                     session),
+        "value");
+  };
+  const auto press = [&](const std::string& key) {
+    for (const char* type : {"keyDown", "keyUp"}) {
+      browser.Call("Input.dispatchKeyEvent",
+                   std::string("{\"type\":\"") + type + "\",\"key\":\"" + key + "\",\"text\":\"" +
+                       key + "\"}",
+                   session);
+    }
+  };
+  // The new target is about:blank until the page replaces it.
+  const std::string loaded =
+      "document.URL.startsWith('file:') && document.readyState === 'complete'";
+  for (int k = 0; k < 300 && value(loaded) != "true"; ++k) usleep(100000);
+  ASSERT_EQ(value(loaded), "true");
+  const std::string where = "document.querySelector('tr.cur').closest('section.blk').id";
+  const std::string counter = "document.getElementById('counter').textContent";
+
+  // Scrolled to block 3, n goes to its difference (the 4th of 9: block 2
+  // has 3), not back to block 1's.
+  value("document.getElementById('b3').scrollIntoView({block:'start'})");
+  press("n");
+  EXPECT_EQ(value(counter), "4 / 9");
+  EXPECT_EQ(value(where), "b3");
+  press("n");
+  EXPECT_EQ(value(counter), "5 / 9");
+  EXPECT_EQ(value(where), "b4");
+  press("p");
+  EXPECT_EQ(value(counter), "4 / 9");
+  EXPECT_EQ(value(where), "b3");
+  // ] brings the next block to the top of the view.
+  press("]");
+  EXPECT_EQ(value("Math.round(document.getElementById('b4').getBoundingClientRect().top)"), "0");
+
+  // Block 2's changed lines stand side by side, the differing words marked.
+  EXPECT_EQ(value("document.querySelector('#b2 tr.kc td.t.o mark').textContent"), "two");
+  EXPECT_EQ(value("document.querySelector('#b2 tr.kc td.t.w mark').textContent"), "2");
+  // Japanese labels, and block 8's reason from the warning file.
+  EXPECT_EQ(value("document.documentElement.lang"), "ja");
+  // (The protocol writes non-ASCII text as escapes: the page compares.)
+  EXPECT_EQ(value("document.querySelector('#b1 h2 .v').textContent === '" + U8(u8"全部一致") + "'"),
+            "true");
+  EXPECT_EQ(value("document.querySelector('#b2 tr.kc td.c').firstChild.textContent === '" +
+                  U8(u8"変更") + "'"),
+            "true");
+  EXPECT_EQ(
+      value("document.querySelector('#b8 .why pre').textContent.includes('data/missing.txt')"),
+      "true");
+  EXPECT_EQ(value("document.querySelector('#b8 .why pre').textContent.includes('" +
+                  U8(u8"指定fileが存在") + "')"),
+            "true");
+
+  // Printed, a mark keeps an outline and an underline where its background
+  // would be dropped.
+  browser.Call("Emulation.setEmulatedMedia", "{\"media\":\"print\"}", session);
+  const std::string mark = "getComputedStyle(document.querySelector('#b5 td.o mark'))";
+  EXPECT_EQ(value(mark + ".outlineStyle"), "solid");
+  EXPECT_EQ(value(mark + ".textDecorationLine"), "underline");
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(ReportNames, AJapaneseFolderGetsItsPageBesideItsFiles) {
   EXPECT_EQ(result.err, "");
   const fs::path page = Host(u8"結果フォルダ") / Host(u8"結果.html");
   EXPECT_EQ(result.out, Printed("結果フォルダ\\結果.html", u8"結果フォルダ/結果.html") + "\n");
-  EXPECT_NE(Read_file(fs::path(root) / page).find("<h1>Comparison report</h1>"), std::string::npos);
+  EXPECT_NE(Read_file(fs::path(root) / page).find("<html lang=\"ja\">"), std::string::npos);
 }
 
 // The page gets the name as given; the message shows a character that code

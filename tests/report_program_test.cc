@@ -91,7 +91,7 @@ TEST_F(ReportProgram, WritesThePageBesideTheRunAndPrintsItsPath) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, run + "/R.html\n");
   EXPECT_EQ(result.err, "");
-  EXPECT_NE(Read_file(run + "/R.html").find("<h1>Comparison report</h1>"), std::string::npos);
+  EXPECT_NE(Read_file(run + "/R.html").find("<html lang=\"ja\">"), std::string::npos);
 
   const Program_result elsewhere = Run({"-o", root + "/page.html", run});
   EXPECT_EQ(elsewhere.exit_code, 0);
