@@ -15,6 +15,7 @@
 #include <new>
 #include <vector>
 
+#include "base/allocation.h"
 #include "base/diagnostics.h"
 #include "platform/thread_slot.h"
 
@@ -24,8 +25,7 @@ class Depth_lease {
   Depth_lease() {
     Stack& stack = Thread_stack();
     if (stack.depth == stack.items.size()) {
-      T* item = new (std::nothrow) T;
-      if (item == nullptr) Memory_failure(T::kLease_unit, __LINE__, sizeof(T));
+      T* item = New_or_fatal<T>(T::kLease_unit, __LINE__);
       try {
         stack.items.emplace_back(item);
       } catch (const std::bad_alloc&) {
@@ -53,9 +53,12 @@ class Depth_lease {
   static Stack& Thread_stack() {
     static Thread_slot slot([](void* stack) { delete static_cast<Stack*>(stack); });
     if (void* stack = slot.Get()) return *static_cast<Stack*>(stack);
-    Stack* stack = new (std::nothrow) Stack;
-    if (stack == nullptr) Memory_failure(T::kLease_unit, __LINE__, sizeof(Stack));
-    slot.Set(stack);
+    Stack* stack = New_or_fatal<Stack>(T::kLease_unit, __LINE__);
+    if (!slot.Set(stack)) {
+      delete stack;
+      (Fatal(T::kLease_unit, __LINE__) << "  thread slot error  ;  " << sizeof(Stack))
+          .Exit(kExit_structure);
+    }
     return *stack;
   }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "align/kept_buffers.h"
+#include "base/allocation.h"
 #include "base/diagnostics.h"
 
 namespace {
@@ -20,23 +22,20 @@ constexpr int64_t kEntry_bytes = 2 * sizeof(int32_t);
 constexpr int64_t kFirst_block_values = int64_t{1} << 12;
 constexpr int64_t kLargest_block_values = int64_t{1} << 22;
 
-// Buffers up to this many values stay allocated for the next alignment.
-constexpr int64_t kKept_values = int64_t{1} << 16;
-
 template <class Buffer>
 void Release_if_large(Buffer& buffer, int64_t& capacity) {
-  if (capacity <= kKept_values) return;
+  if (!Too_large_to_keep(capacity)) return;
   buffer.reset();
   capacity = 0;
 }
 
 int32_t* Grow(std::unique_ptr<int32_t[]>& buffer, int64_t& capacity, int64_t count) {
   if (count > capacity) {
-    buffer.reset(new (std::nothrow) int32_t[count]);
-    if (buffer == nullptr) {
+    buffer.reset(New_array_or<int32_t>(static_cast<std::size_t>(count), [&] {
+      buffer.reset();
       capacity = 0;
       Memory_failure(kUnit_template, __LINE__, static_cast<std::size_t>(count) * sizeof(int32_t));
-    }
+    }));
     capacity = count;
   }
   return buffer.get();
@@ -56,17 +55,17 @@ void Sed_store::Start(int32_t n, int32_t m, const Sed_tuning& tuning) {
     reach_table_.reset();
     freeze_table_.reset();
     table_capacity_ = 0;
-    if (limit_oldnew - 1 <= kMax_elements) {
-      reach_table_.reset(new (std::nothrow) int32_t[entries]);
-      freeze_table_.reset(new (std::nothrow) int32_t[entries]);
-    }
-    if (reach_table_ == nullptr || freeze_table_ == nullptr) {
+    const auto failure = [&] {
       reach_table_.reset();
       freeze_table_.reset();
       (Fatal(kUnit_array, __LINE__)
        << "  Cross_Line[wkl_limit_oldnew + 1]  ;  " << (limit_oldnew + 1) * kEntry_bytes)
           .Exit(kExit_structure);
-    }
+    };
+    if (limit_oldnew - 1 > kMax_elements) failure();
+    const auto count = static_cast<std::size_t>(entries);
+    reach_table_.reset(New_array_or<int32_t>(count, failure));
+    freeze_table_.reset(New_array_or<int32_t>(count, failure));
     table_capacity_ = entries;
   }
   reach = reach_table_.get() + m + 1;
@@ -121,10 +120,8 @@ int32_t* Sed_store::Row_space(int64_t count) {
   const int64_t grown = blocks_.empty() ? kFirst_block_values
                                         : std::min(kLargest_block_values, 2 * block_sizes_.back());
   const int64_t size = std::max(count, grown);
-  int32_t* block = new (std::nothrow) int32_t[size];
-  if (block == nullptr) {
-    Memory_failure(kUnit_template, __LINE__, static_cast<std::size_t>(size) * sizeof(int32_t));
-  }
+  int32_t* block =
+      New_array_or_fatal<int32_t>(kUnit_template, __LINE__, static_cast<std::size_t>(size));
   try {
     blocks_.emplace_back(block);
     block_sizes_.push_back(size);
@@ -172,7 +169,7 @@ int32_t* Sed_store::Cursors(int32_t lo, int32_t hi, int32_t value) {
 
 void Sed_store::Finish() {
   rows_.clear();
-  while (blocks_.size() > 1 || (!blocks_.empty() && block_sizes_.back() > kKept_values)) {
+  while (blocks_.size() > 1 || (!blocks_.empty() && Too_large_to_keep(block_sizes_.back()))) {
     blocks_.pop_back();
     block_sizes_.pop_back();
   }
@@ -181,7 +178,7 @@ void Sed_store::Finish() {
     Release_if_large(windows_[at], window_capacities_[at]);
   }
   Release_if_large(cursors_, cursor_capacity_);
-  if (table_capacity_ > kKept_values) {
+  if (Too_large_to_keep(table_capacity_)) {
     reach_table_.reset();
     freeze_table_.reset();
     table_capacity_ = 0;

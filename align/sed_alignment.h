@@ -526,7 +526,10 @@ class Sed_engine {
 
   // Builds level i for the query of pass p (not kept above it) at diagonal j.
   void Build_level(int i, int32_t p, int32_t j) {
-    if (i >= kMax_levels) std::abort();  // spacing halves the passes at least
+    // Cannot happen: the spacing halves the passes at least.
+    if (i >= kMax_levels) {
+      (Fatal(kUnit_array, __LINE__) << "  Sed level over limit  ;  " << i).Exit(kExit_structure);
+    }
     Level& level = levels_[i];
     int32_t base, last;
     if (i == 0) {

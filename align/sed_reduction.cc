@@ -4,18 +4,12 @@
 #include <cstring>
 #include <new>
 
+#include "align/kept_buffers.h"
+#include "base/allocation.h"
 #include "base/diagnostics.h"
 #include "platform/parallel_parts.h"
 
 namespace {
-
-// Vectors up to this many entries stay allocated for the next alignment.
-constexpr std::size_t kKept_entries = std::size_t{1} << 16;
-
-template <class Vector>
-void Release(Vector& vector) {
-  if (vector.capacity() > kKept_entries) Vector().swap(vector);
-}
 
 template <class Vector>
 void Resize(Vector& vector, std::size_t count) {
@@ -129,7 +123,7 @@ void Sed_reduction::Build(uint32_t* old_codes, int32_t n, uint32_t* new_codes, i
   // side, so it was kept. The smaller set gives the same answer.
   kept_new_n_ = Keep_present(new_codes, m, old_codes, kept_old_n_, set_, new_positions_.Room(m));
   // The set is needed no more; a large one goes before the search.
-  Release(set_);
+  Release_if_large(set_);
 }
 
 int32_t* Sed_reduction::Positions::Room(int32_t count) {
@@ -138,15 +132,14 @@ int32_t* Sed_reduction::Positions::Room(int32_t count) {
     entries_.reset();
     capacity_ = 0;
     // Not filled: only the entries that are written take memory.
-    entries_.reset(new (std::nothrow) int32_t[wanted]);
-    if (!entries_) Memory_failure(kUnit_array, __LINE__, wanted * sizeof(int32_t));
+    entries_.reset(New_array_or_fatal<int32_t>(kUnit_array, __LINE__, wanted));
     capacity_ = wanted;
   }
   return entries_.get();
 }
 
 void Sed_reduction::Positions::Release() {
-  if (capacity_ <= kKept_entries) return;
+  if (!Too_large_to_keep(static_cast<int64_t>(capacity_))) return;
   entries_.reset();
   capacity_ = 0;
 }
@@ -160,5 +153,5 @@ void Sed_reduction::Finish() {
   old_positions_.Release();
   new_positions_.Release();
   Release(table_);
-  Release(set_);
+  Release_if_large(set_);
 }

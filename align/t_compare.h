@@ -33,6 +33,7 @@
 #include "align/depth_lease.h"
 #include "align/sed_alignment.h"
 #include "align/sed_reduction.h"
+#include "base/allocation.h"
 #include "base/diagnostics.h"
 #include "base/text_code.h"
 #include "containers/t_array.h"
@@ -99,12 +100,13 @@ class T_Compare {
   void Get_index_table(int count, int32_t*& table) {
     // A table for no entry still gets one, so that it is never a null pointer.
     const int entries = count > 0 ? count : 1;
-    table = count < 0 ? nullptr : new (std::nothrow) int32_t[entries];
-    if (table == nullptr) {
+    const auto failure = [&] {
       (Fatal(kUnit_array, __LINE__) << "  int getmain error  ;  "
                                     << " lk_2_limit : " << count)
           .Pause_exit(kExit_fatal);
-    }
+    };
+    if (count < 0) failure();
+    table = New_array_or<int32_t>(static_cast<std::size_t>(entries), failure);
     for (int i = 0; i < entries; ++i) table[i] = -2;
   }
   // Frees a table from Get_index_table; null is allowed. The pointer becomes null.
@@ -289,8 +291,8 @@ class T_Compare {
     // which the search then reads.
     reduction.Build(hashes.old_side.data(), n, hashes.new_side.data(), m);
     if (reduction.Keeps_all()) {
-      const Hashed_equal equal{hashes.old_side.data(), hashes.new_side.data(), old_items,
-                               new_items};
+      const Hashed_equal equal{
+          hashes.old_side.data(), hashes.new_side.data(), {}, {}, old_items, new_items};
       *outcome = Sed_align(n, m, equal, table, last_pass, Sed_tuning(), progress);
     } else {
       const Kept_equal equal{reduction.Old_codes(),
@@ -304,26 +306,17 @@ class T_Compare {
     return true;
   }
 
-  struct Hashed_equal {
+  // The equality of the exact alignment on the text codes: equal codes are
+  // equal texts unless the code is a hash (kText_code_exact and above), which
+  // the texts then decide. The search reads positions of its own sequences;
+  // `Positions` maps them to the array slots: the identity for the whole
+  // arrays, the kept positions of a reduction otherwise.
+  template <class Positions>
+  struct Code_equal {
     const uint32_t* old_hash;
     const uint32_t* new_hash;
-    const typename T_Array<T>::Slot* old_items;
-    const typename T_Array<T>::Slot* new_items;
-    bool operator()(int32_t x, int32_t y) const {
-      return old_hash[x] == new_hash[y] &&
-             (old_hash[x] < kText_code_exact ||
-              Exact_text(*old_items[x].p_element) == Exact_text(*new_items[y].p_element));
-    }
-    // Equal codes: true whenever operator() is, without reading the texts.
-    bool Likely(int32_t x, int32_t y) const { return old_hash[x] == new_hash[y]; }
-  };
-
-  // Hashed_equal on the positions that a reduction kept.
-  struct Kept_equal {
-    const uint32_t* old_hash;
-    const uint32_t* new_hash;
-    const int32_t* old_position;
-    const int32_t* new_position;
+    Positions old_position;
+    Positions new_position;
     const typename T_Array<T>::Slot* old_items;
     const typename T_Array<T>::Slot* new_items;
     bool operator()(int32_t x, int32_t y) const {
@@ -331,8 +324,14 @@ class T_Compare {
                                             Exact_text(*old_items[old_position[x]].p_element) ==
                                                 Exact_text(*new_items[new_position[y]].p_element));
     }
+    // Equal codes: true whenever operator() is, without reading the texts.
     bool Likely(int32_t x, int32_t y) const { return old_hash[x] == new_hash[y]; }
   };
+  struct Same_position {
+    int32_t operator[](int32_t x) const { return x; }
+  };
+  using Hashed_equal = Code_equal<Same_position>;
+  using Kept_equal = Code_equal<const int32_t*>;
 
   // The codes of the first `count` elements; false at an empty slot. The
   // records of a large file are coded in parts side by side.

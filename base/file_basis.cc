@@ -1,4 +1,5 @@
 #include "base/file_basis.h"
+#include "base/allocation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,9 +35,7 @@ constexpr const char* kMode_names[] = {
 };
 
 std::unique_ptr<char[]> New_buffer(std::size_t size) {
-  std::unique_ptr<char[]> area(new (std::nothrow) char[size]);
-  if (!area) Memory_failure(kUnit_template, __LINE__, size);
-  return area;
+  return std::unique_ptr<char[]>(New_array_or_fatal<char>(kUnit_template, __LINE__, size));
 }
 
 std::ios::openmode Output_flags(int mode) {

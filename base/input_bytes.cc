@@ -1,4 +1,5 @@
 #include "base/input_bytes.h"
+#include "base/allocation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,8 +41,8 @@ class Line_end_counter {
 };
 
 std::shared_ptr<char[]> New_bytes(std::size_t size) {
-  char* area = new (std::nothrow) char[std::max<std::size_t>(size, 1)];
-  if (area == nullptr) Memory_failure(kUnit_template, __LINE__, size);
+  char* area = New_array_or<char>(std::max<std::size_t>(size, 1),
+                                  [&] { Memory_failure(kUnit_template, __LINE__, size); });
   return std::shared_ptr<char[]>(area);
 }
 
@@ -114,9 +115,7 @@ class Long_line_finder {
 };
 
 std::unique_ptr<char[]> New_step() {
-  std::unique_ptr<char[]> step(new (std::nothrow) char[kStep]);
-  if (!step) Memory_failure(kUnit_template, __LINE__, kStep);
-  return step;
+  return std::unique_ptr<char[]>(New_array_or_fatal<char>(kUnit_template, __LINE__, kStep));
 }
 
 // Fills `area` (of kStep bytes) from `source` as far as the input goes.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "align/t_compare.h"
+#include "base/allocation.h"
 #include "base/diagnostics.h"
 #include "containers/int_node.h"
 #include "containers/t_array_virtual.h"
@@ -21,26 +22,26 @@ using Char_window = T_Array_Virtual<Wk_Char>;
 constexpr int kDefault_record_kind = kSw_sed_compare;
 
 std::unique_ptr<Pair_list> New_pair_list(const char* name) {
-  std::unique_ptr<Pair_list> list(new (std::nothrow) Pair_list(name));
-  if (!list) {
-    (Fatal(kUnit_compare, __LINE__) << "  T_List_Save<Int_Pair> getmain error  ;  ").Pause_exit();
-  }
-  return list;
+  return std::unique_ptr<Pair_list>(New_or<Pair_list>(
+      [] {
+        (Fatal(kUnit_compare, __LINE__) << "  T_List_Save<Int_Pair> getmain error  ;  ")
+            .Pause_exit();
+      },
+      name));
 }
 
 std::unique_ptr<Char_table> New_char_table(int length, const char* name, const char* message,
                                            const char* label) {
-  std::unique_ptr<Char_table> table(new (std::nothrow) Char_table(std::max(length, 1), name));
-  if (!table) (Fatal(kUnit_compare, __LINE__) << message << label << length).Pause_exit();
-  return table;
+  return std::unique_ptr<Char_table>(New_or<Char_table>(
+      [&] { (Fatal(kUnit_compare, __LINE__) << message << label << length).Pause_exit(); },
+      std::max(length, 1), name));
 }
 
 std::unique_ptr<Char_window> New_window(Char_table& table, const Int_Pair& range,
                                         const char* message, const char* label) {
-  std::unique_ptr<Char_window> window(new (std::nothrow)
-                                          Char_window(table, range.Get_pos0(), range.Get_len()));
-  if (!window) (Fatal(kUnit_compare, __LINE__) << message << label << range.Get_len()).Pause_exit();
-  return window;
+  return std::unique_ptr<Char_window>(New_or<Char_window>(
+      [&] { (Fatal(kUnit_compare, __LINE__) << message << label << range.Get_len()).Pause_exit(); },
+      table, range.Get_pos0(), range.Get_len()));
 }
 
 // The key ranges of a record as the comparison uses them: cut to the record,

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "base/allocation.h"
 #include "base/diagnostics.h"
 
 Record_text::Record_text(Record_text&& other) noexcept
@@ -34,8 +35,7 @@ void Record_text::Assign(std::string_view text) {
   char* bytes = nullptr;
   if (!text.empty()) {
     if (text.size() >= kOwn_bit) Memory_failure(kUnit_common, __LINE__, text.size());
-    bytes = new (std::nothrow) char[text.size()];
-    if (bytes == nullptr) Memory_failure(kUnit_common, __LINE__, text.size());
+    bytes = New_array_or_fatal<char>(kUnit_common, __LINE__, text.size());
     std::memcpy(bytes, text.data(), text.size());
   }
   Free();

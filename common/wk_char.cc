@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/allocation.h"
 #include "base/diagnostics.h"
 #include "base/file_basis.h"
 #include "containers/t_array.h"
@@ -24,8 +25,7 @@ namespace {
 // its own.
 void Append_copy(const Wk_Char& work, T_Array_Save<Wk_Char>& table) {
   Wk_Char* entry = table.Make_in_block(work);
-  if (entry == nullptr) entry = new (std::nothrow) Wk_Char(work);
-  if (entry == nullptr) Memory_failure(kUnit_common, __LINE__, sizeof(Wk_Char));
+  if (entry == nullptr) entry = New_or_fatal<Wk_Char>(kUnit_common, __LINE__, work);
   table.Add_element(entry, 1);
 }
 

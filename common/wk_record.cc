@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "align/t_compare.h"
+#include "base/allocation.h"
 #include "base/diagnostics.h"
 #include "base/file_basis.h"
 #include "common/key_data.h"
@@ -88,14 +89,14 @@ Wk_Record& Wk_Record::operator=(const Wk_Record& other) {
 
 void Wk_Record::Copy_char_table(const Wk_Record& source) {
   if (source.Wk_Char_tbl == nullptr) return;
-  Wk_Char_tbl = new (std::nothrow)
-      T_Array_Save<Wk_Char>(source.Wk_Char_tbl->Get_limit_array(), " Wk_Char_tbl ");
-  if (Wk_Char_tbl == nullptr) {
-    (Fatal(kUnit_common, __LINE__)
-     << " Wk_Char getmain エラー   "
-     << " right.data_record.length() : " << source.data_record.length())
-        .Pause_exit();
-  }
+  Wk_Char_tbl = New_or<T_Array_Save<Wk_Char>>(
+      [&] {
+        (Fatal(kUnit_common, __LINE__)
+         << " Wk_Char getmain エラー   "
+         << " right.data_record.length() : " << source.data_record.length())
+            .Pause_exit();
+      },
+      source.Wk_Char_tbl->Get_limit_array(), " Wk_Char_tbl ");
   Wk_Char_tbl->Copy_from(*source.Wk_Char_tbl);
 }
 
@@ -212,12 +213,13 @@ int Wk_Record::compare1(int mode, Wk_Record& other, int limit) {
 T_Array_Save<Wk_Char>& Wk_Record::Char_table(const char* name, const char* failure_label) {
   if (Wk_Char_tbl != nullptr) return *Wk_Char_tbl;
   const int capacity = std::max<int>(static_cast<int>(data_record.size()), 1);
-  Wk_Char_tbl = new (std::nothrow) T_Array_Save<Wk_Char>(capacity, name);
-  if (Wk_Char_tbl == nullptr) {
-    (Fatal(kUnit_common, __LINE__)
-     << " Wk_Char getmain エラー   " << failure_label << data_record.length())
-        .Pause_exit();
-  }
+  Wk_Char_tbl = New_or<T_Array_Save<Wk_Char>>(
+      [&] {
+        (Fatal(kUnit_common, __LINE__)
+         << " Wk_Char getmain エラー   " << failure_label << data_record.length())
+            .Pause_exit();
+      },
+      capacity, name);
   Wk_Char work;
   Wk_Char::Set_tbl_from_string(work, 1, data_record, *Wk_Char_tbl);
   return *Wk_Char_tbl;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/allocation.h"
 #include "base/decimal.h"
 #include "base/diagnostics.h"
 #include "base/text_helpers.h"
@@ -107,10 +108,8 @@ int Compare_Sub::Set_from_record(int function, int record_no, File_Basis& file, 
     int32_t pos_old = 0, len_old = 0, pos_new = 0, len_new = 0;
     if (Parse_decimal_int32(words[1], pos_old) && Parse_decimal_int32(words[2], len_old) &&
         Parse_decimal_int32(words[3], pos_new) && Parse_decimal_int32(words[4], len_new)) {
-      auto* range = new (std::nothrow) Range_Old_New_Compare(pos_old, len_old, pos_new, len_new);
-      if (range == nullptr) {
-        Memory_failure(kUnit_template, __LINE__, sizeof(Range_Old_New_Compare));
-      }
+      auto* range = New_or_fatal<Range_Old_New_Compare>(kUnit_template, __LINE__, pos_old, len_old,
+                                                        pos_new, len_new);
       list_range.Add(range);
     } else {
       report(__LINE__, " RANGE_OLD_NEW  : 数字 以外のエラー               ", kNo_value, kNo_value);

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "base/allocation.h"
 #include "base/diagnostics.h"
 #include "base/file_basis.h"
 #include "common/debug_trace.h"
@@ -84,11 +85,11 @@ void Trace_index_table(int line, const int32_t* table, int count) {
 
 std::unique_ptr<Record_array> New_record_array(int capacity, const char* name, const char* failure,
                                                const char* label) {
-  std::unique_ptr<Record_array> array(new (std::nothrow) Record_array(capacity, name));
-  if (!array) {
-    (Fatal(kUnit_compare, __LINE__) << failure << label << capacity).Pause_exit(kExit_fatal);
-  }
-  return array;
+  return std::unique_ptr<Record_array>(New_or<Record_array>(
+      [&] {
+        (Fatal(kUnit_compare, __LINE__) << failure << label << capacity).Pause_exit(kExit_fatal);
+      },
+      capacity, name));
 }
 std::unique_ptr<Record_array> New_old_array(int capacity) {
   return New_record_array(capacity, "T old_x table ", "  old_x table getmain error  ;  ",
@@ -101,11 +102,11 @@ std::unique_ptr<Record_array> New_new_array(int capacity) {
 
 std::unique_ptr<Record_window> New_window(T_Array<Wk_Record>& base, int begin, int length,
                                           const char* failure, const char* label) {
-  std::unique_ptr<Record_window> window(new (std::nothrow) Record_window(base, begin, length));
-  if (!window) {
-    (Fatal(kUnit_compare, __LINE__) << failure << label << length).Pause_exit(kExit_fatal);
-  }
-  return window;
+  return std::unique_ptr<Record_window>(New_or<Record_window>(
+      [&] {
+        (Fatal(kUnit_compare, __LINE__) << failure << label << length).Pause_exit(kExit_fatal);
+      },
+      base, begin, length));
 }
 
 std::unique_ptr<Record_window> New_old_window(T_Array<Wk_Record>& base, int begin, int length) {
@@ -119,23 +120,19 @@ std::unique_ptr<Record_window> New_new_window(T_Array<Wk_Record>& base, int begi
 
 // One empty key position list per record.
 std::unique_ptr<Position_lists[]> New_position_lists(int count, const char* label) {
-  std::unique_ptr<Position_lists[]> lists(new (std::nothrow)
-                                              Position_lists[static_cast<std::size_t>(count)]);
-  if (!lists) {
-    (Fatal(kUnit_compare, __LINE__)
-     << "  T_List_Save<Int_Pair> getmain error  ;  " << label << count)
-        .Pause_exit(kExit_fatal);
-  }
-  return lists;
+  return std::unique_ptr<Position_lists[]>(
+      New_array_or<Position_lists>(static_cast<std::size_t>(count), [&] {
+        (Fatal(kUnit_compare, __LINE__)
+         << "  T_List_Save<Int_Pair> getmain error  ;  " << label << count)
+            .Pause_exit(kExit_fatal);
+      }));
 }
 
 std::unique_ptr<Unmatch_tally> New_unmatch_list() {
-  std::unique_ptr<Unmatch_tally> list(new (std::nothrow) Unmatch_tally);
-  if (!list) {
+  return std::unique_ptr<Unmatch_tally>(New_or<Unmatch_tally>([] {
     (Fatal(kUnit_compare, __LINE__) << "  T_List_Save<Int_Pair> getmain error  ;  ")
         .Pause_exit(kExit_fatal);
-  }
-  return list;
+  }));
 }
 
 bool Any_compare_trace_active() {

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <new>
 
+#include "base/allocation.h"
 #include "base/decimal.h"
 #include "base/diagnostics.h"
 #include "base/field_line.h"
@@ -36,13 +37,14 @@ void Compare_Main::C_Init() {
   name_file_compare.clear();
   name_file_output.clear();
   name_file_warning.clear();
-  p_Compare_Sub_T_List_Save = new (std::nothrow) T_List_Save<Compare_Sub>("Compare List");
-  if (p_Compare_Sub_T_List_Save == nullptr) {
-    Fatal fatal(kUnit_compare, __LINE__);
-    fatal << "T_List_Save<Compare_Sub> getmain error  ; "
-          << " sizeof(T_List_Save<Compare_Sub>) : " << sizeof(T_List_Save<Compare_Sub>);
-    fatal.Pause_exit();
-  }
+  p_Compare_Sub_T_List_Save = New_or<T_List_Save<Compare_Sub>>(
+      [] {
+        Fatal fatal(kUnit_compare, __LINE__);
+        fatal << "T_List_Save<Compare_Sub> getmain error  ; "
+              << " sizeof(T_List_Save<Compare_Sub>) : " << sizeof(T_List_Save<Compare_Sub>);
+        fatal.Pause_exit();
+      },
+      "Compare List");
 }
 
 void Compare_Main::C_End() {

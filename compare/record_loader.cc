@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/allocation.h"
 #include "base/diagnostics.h"
 #include "base/file_basis.h"
 #include "common/definition_reader.h"
@@ -20,9 +21,7 @@ constexpr int kRead_line = __LINE__;
 
 // A heap copy of the work record, for an array that takes it over.
 Wk_Record* New_copy(const Wk_Record& work) {
-  Wk_Record* record = new (std::nothrow) Wk_Record(work);
-  if (record == nullptr) Memory_failure(kUnit_array, __LINE__, sizeof(Wk_Record));
-  return record;
+  return New_or_fatal<Wk_Record>(kUnit_array, __LINE__, work);
 }
 
 // Reads every record of the file (from `bytes` when they were read before) and

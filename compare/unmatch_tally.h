@@ -28,8 +28,7 @@ class Unmatch_tally final : public T_List_Save<Int_Pair> {
   // Records every range of `found`, in its order, as often as its tag says:
   // the same list results as when each range had been tallied here directly.
   // The comparisons of record pairs that run on worker threads each tally into
-  // their own list; one merge job per pair adds it here, in the order of the
-  // pairs.
+  // their own list, which the merger adds here in the order of the pairs.
   void Tally_all(const T_List<Int_Pair>& found);
 
  private:

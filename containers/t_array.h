@@ -16,6 +16,7 @@
 #include <new>
 #include <string>
 
+#include "base/allocation.h"
 #include "base/diagnostics.h"
 #include "base/field_line.h"
 #include "base/file_basis.h"
@@ -45,12 +46,11 @@ class T_Array {
       (Fatal(kUnit_array, __LINE__) << "  lk_2_limit_array <= 0 error  ;  " << limit_array)
           .Exit(kExit_structure);
     }
-    items = new (std::nothrow) Slot[limit_array];
-    if (items == nullptr) {
+    items = New_array_or<Slot>(static_cast<std::size_t>(limit_array), [&] {
       (Fatal(kUnit_array, __LINE__)
        << "  int getmain error  ;  " << static_cast<long long>(limit_array) * 8)
           .Exit(kExit_structure);
-    }
+    });
     for (int k = 0; k < limit_array; ++k) items[k] = Slot{0, nullptr};
     this->limit_array = limit_array;
     p_current = items[0].p_element;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/allocation.h"
 #include "base/diagnostics.h"
 #include "containers/t_array.h"
 
@@ -64,8 +65,7 @@ class T_Array_Save : public T_Array<T> {
     const typename T_Array<T>::Slot* slots = source.Get_items();
     for (int k = 0; k < limit; ++k) {
       if (slots[k].p_element == nullptr) continue;
-      p_new_element = new (std::nothrow) T(*slots[k].p_element);
-      if (p_new_element == nullptr) Memory_failure(kUnit_array, __LINE__, sizeof(T));
+      p_new_element = New_or_fatal<T>(kUnit_array, __LINE__, *slots[k].p_element);
       this->Add_element(p_new_element, slots[k].tag);
     }
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "base/allocation.h"
 #include "base/diagnostics.h"
 #include "base/field_line.h"
 #include "base/file_basis.h"
@@ -151,11 +152,7 @@ class T_List {
   Node* p_cursor = nullptr;
 
  private:
-  static Node* New_node() {
-    Node* node = new (std::nothrow) Node;
-    if (node == nullptr) Memory_failure(kUnit_template, __LINE__, sizeof(Node));
-    return node;
-  }
+  static Node* New_node() { return New_or_fatal<Node>(kUnit_template, __LINE__); }
   void Make_sentinels() {
     p_head = New_node();
     p_tail = New_node();

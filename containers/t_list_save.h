@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "base/allocation.h"
 #include "base/diagnostics.h"
 #include "containers/t_list.h"
 
@@ -47,8 +48,7 @@ class T_List_Save : public T_List<T> {
 
  private:
   T* Add_copy_with_tag(const T& element, int32_t tag) {
-    p_new_element = new (std::nothrow) T(element);
-    if (p_new_element == nullptr) Memory_failure(kUnit_template, __LINE__, sizeof(T));
+    p_new_element = New_or_fatal<T>(kUnit_template, __LINE__, element);
     this->Add_with_tag(p_new_element, tag);
     return p_new_element;
   }

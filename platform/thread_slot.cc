@@ -1,21 +1,17 @@
 #include "platform/thread_slot.h"
 
-#include <cstdlib>
-
 #ifdef _WIN32
 
 #include <windows.h>
 
 // Fiber-local storage calls its callback with the ending thread's value.
 Thread_slot::Thread_slot(Deleter deleter) : key_(FlsAlloc(deleter)) {
-  if (key_ == FLS_OUT_OF_INDEXES) std::abort();
+  created_ = key_ != FLS_OUT_OF_INDEXES;
 }
 
-void* Thread_slot::Get() const { return FlsGetValue(key_); }
+void* Thread_slot::Get() const { return created_ ? FlsGetValue(key_) : nullptr; }
 
-void Thread_slot::Set(void* value) {
-  if (!FlsSetValue(key_, value)) std::abort();
-}
+bool Thread_slot::Set(void* value) { return created_ && FlsSetValue(key_, value); }
 
 #else
 
@@ -25,14 +21,16 @@ static_assert(sizeof(pthread_key_t) <= sizeof(unsigned long));
 
 Thread_slot::Thread_slot(Deleter deleter) {
   pthread_key_t key;
-  if (pthread_key_create(&key, deleter) != 0) std::abort();
-  key_ = key;
+  created_ = pthread_key_create(&key, deleter) == 0;
+  if (created_) key_ = key;
 }
 
-void* Thread_slot::Get() const { return pthread_getspecific(static_cast<pthread_key_t>(key_)); }
+void* Thread_slot::Get() const {
+  return created_ ? pthread_getspecific(static_cast<pthread_key_t>(key_)) : nullptr;
+}
 
-void Thread_slot::Set(void* value) {
-  if (pthread_setspecific(static_cast<pthread_key_t>(key_), value) != 0) std::abort();
+bool Thread_slot::Set(void* value) {
+  return created_ && pthread_setspecific(static_cast<pthread_key_t>(key_), value) == 0;
 }
 
 #endif

@@ -7,7 +7,9 @@
 // storage, so the storage lives on the heap and the system's own per-thread
 // slots (pthread keys, fiber-local storage) give it back. The deleter is not
 // called for the thread that ends the process. A slot lives as long as the
-// process: make it a static object.
+// process: make it a static object. When the system has no slot to give, or
+// cannot set a thread's pointer, Set says so and its caller ends the run
+// through its diagnostic (this layer has none).
 #pragma once
 
 class Thread_slot {
@@ -20,8 +22,10 @@ class Thread_slot {
 
   // This thread's pointer; nullptr until the thread sets one.
   void* Get() const;
-  void Set(void* value);
+  // False when the pointer could not be set (or the system gave no slot).
+  [[nodiscard]] bool Set(void* value);
 
  private:
-  unsigned long key_;
+  unsigned long key_ = 0;
+  bool created_ = false;
 };
