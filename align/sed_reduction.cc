@@ -152,6 +152,6 @@ void Sed_reduction::Start_table() {
 void Sed_reduction::Finish() {
   old_positions_.Release();
   new_positions_.Release();
-  Release(table_);
+  Release_if_large(table_);
   Release_if_large(set_);
 }
