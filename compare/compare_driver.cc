@@ -164,22 +164,42 @@ class Comparison_work {
   Comparison_work(const Comparison_work&) = delete;
   Comparison_work& operator=(const Comparison_work&) = delete;
 
-  // Every record of both files from their bytes read before, and the index
-  // table of the old side; the record counts become the real ones.
-  void Load_records(int load_function, const Input_bytes& old_bytes, const Input_bytes& new_bytes) {
-    old_records_ = New_old_array(s_.cnt_file_old);
-    new_records_ = New_new_array(s_.cnt_file_new);
-    s_.p_Wk_Record_tbl_old_x = old_records_.get();
-    s_.p_Wk_Record_tbl_new_y = new_records_.get();
-    int32_t* table = nullptr;
-    s_.aligner.Get_index_table(s_.cnt_file_old, table);
-    index_table_.reset(table);
-    Set_from_file(*old_records_, load_function, 1, s_.name_file_old, s_.limit_size_record,
-                  &old_bytes);
-    Set_from_file(*new_records_, load_function, 1, s_.name_file_new, s_.limit_size_record,
-                  &new_bytes);
-    s_.cnt_file_old = old_records_->Get_cnt_element();
-    s_.cnt_file_new = new_records_->Get_cnt_element();
+  // Counts the records of both files and loads them, each file read once,
+  // whole, while its records are counted. Byte-identical files match record
+  // for record: when nothing else in the block looks at the records
+  // (`may_skip`), two files of one size are first read side by side, neither
+  // kept; when they are equal, the records of both are counted from that read
+  // but not made, and the positional pass is known to find every pair equal.
+  // Otherwise the files are read as usual, the new one compared with the old
+  // one as it is read. An empty binary file yields no record, so it is
+  // compared as usual. True when the files are known to be equal: then
+  // nothing is loaded. The record counts become the real ones; the record
+  // arrays keep the bytes their records view.
+  bool Read_files(bool may_skip) {
+    const int load_function = s_.sw_binary_file == 1 ? kLoad_binary : kLoad_text;
+    const int identical_records = may_skip ? s_.Count_identical_records() : -1;
+    if (identical_records >= 0) {
+      s_.cnt_file_old =
+          Count_known(load_function, s_.name_file_old, s_.limit_size_record, identical_records);
+      s_.cnt_file_new =
+          Count_known(load_function, s_.name_file_new, s_.limit_size_record, identical_records);
+      return true;
+    }
+    Input_bytes old_bytes;
+    Input_bytes new_bytes;
+    s_.cnt_file_old = s_.Get_cnt_record(s_.name_file_old, old_bytes, nullptr);
+    const bool may_be_equal = may_skip && (s_.sw_binary_file != 1 || old_bytes.size > 0);
+    s_.cnt_file_new =
+        s_.Get_cnt_record(s_.name_file_new, new_bytes, may_be_equal ? &old_bytes : nullptr);
+    if (may_be_equal && new_bytes.same_as_other) {
+      s_.cnt_file_old =
+          Count_from_file(load_function, 1, s_.name_file_old, s_.limit_size_record, &old_bytes);
+      s_.cnt_file_new =
+          Count_from_file(load_function, 1, s_.name_file_new, s_.limit_size_record, &new_bytes);
+      return true;
+    }
+    Load_records(load_function, old_bytes, new_bytes);
+    return false;
   }
 
   // The key record of every record, and for each record the pieces of it
@@ -214,6 +234,24 @@ class Comparison_work {
   int32_t* Index_table() const { return index_table_.get(); }
 
  private:
+  // Every record of both files from their bytes read before, and the index
+  // table of the old side.
+  void Load_records(int load_function, const Input_bytes& old_bytes, const Input_bytes& new_bytes) {
+    old_records_ = New_old_array(s_.cnt_file_old);
+    new_records_ = New_new_array(s_.cnt_file_new);
+    s_.p_Wk_Record_tbl_old_x = old_records_.get();
+    s_.p_Wk_Record_tbl_new_y = new_records_.get();
+    int32_t* table = nullptr;
+    s_.aligner.Get_index_table(s_.cnt_file_old, table);
+    index_table_.reset(table);
+    Set_from_file(*old_records_, load_function, 1, s_.name_file_old, s_.limit_size_record,
+                  &old_bytes);
+    Set_from_file(*new_records_, load_function, 1, s_.name_file_new, s_.limit_size_record,
+                  &new_bytes);
+    s_.cnt_file_old = old_records_->Get_cnt_element();
+    s_.cnt_file_new = new_records_->Get_cnt_element();
+  }
+
   Compare_Sub& s_;
   std::unique_ptr<Record_array> old_records_, new_records_, old_keys_, new_keys_;
   std::unique_ptr<Position_lists[]> old_key_lists_, new_key_lists_;
@@ -443,44 +481,9 @@ int Compare_Sub::Compare(const std::string& base, int& counter) {
   Comparison_work work(*this);
   Block_progress progress(number);
   time_start = Now_seconds();
-  bool known_equal = false;
-  const int load_function = sw_binary_file == 1 ? kLoad_binary : kLoad_text;
   const bool by_key = !key_data.Get_kind_sep_pos().empty();
-  {
-    // Each file is read once, whole, while its records are counted. Byte-
-    // identical files match record for record: when nothing else in the block
-    // looks at the records, two files of one size are first read side by side,
-    // neither kept; when they are equal, the records of both are counted from
-    // that read but not made, and the positional pass is known to find every
-    // pair equal. Otherwise the files are read as usual, the new one compared
-    // with the old one as it is read. An empty binary file yields no record, so
-    // it is compared as usual.
-    const bool block_may_be_equal =
-        !by_key && list_range.Get_cnt() == 0 && !Any_compare_trace_active();
-    const int identical_records = block_may_be_equal ? Count_identical_records() : -1;
-    if (identical_records >= 0) {
-      known_equal = true;
-      cnt_file_old =
-          Count_known(load_function, name_file_old, limit_size_record, identical_records);
-      cnt_file_new =
-          Count_known(load_function, name_file_new, limit_size_record, identical_records);
-    } else {
-      Input_bytes old_bytes;
-      Input_bytes new_bytes;
-      cnt_file_old = Get_cnt_record(name_file_old, old_bytes, nullptr);
-      const bool may_be_equal = block_may_be_equal && (sw_binary_file != 1 || old_bytes.size > 0);
-      cnt_file_new = Get_cnt_record(name_file_new, new_bytes, may_be_equal ? &old_bytes : nullptr);
-      known_equal = may_be_equal && new_bytes.same_as_other;
-      if (known_equal) {
-        cnt_file_old =
-            Count_from_file(load_function, 1, name_file_old, limit_size_record, &old_bytes);
-        cnt_file_new =
-            Count_from_file(load_function, 1, name_file_new, limit_size_record, &new_bytes);
-      } else {
-        work.Load_records(load_function, old_bytes, new_bytes);
-      }
-    }
-  }  // the record arrays keep the bytes their records view
+  const bool known_equal =
+      work.Read_files(!by_key && list_range.Get_cnt() == 0 && !Any_compare_trace_active());
 
   if (!Ranges_fit(*this)) {
     sw_error = 1;
