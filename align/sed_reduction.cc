@@ -144,9 +144,35 @@ void Sed_reduction::Positions::Release() {
   capacity_ = 0;
 }
 
-void Sed_reduction::Start_table() {
+int32_t* Sed_reduction::Start_table() {
   Resize(table_, static_cast<std::size_t>(kept_old_n_));
   std::fill(table_.begin(), table_.end(), -2);
+  return table_.data();
+}
+
+bool Sed_reduction::Is_one_negative_fill(const int32_t* table, int32_t n, int32_t* fill) {
+  if (n <= 0 || table[0] >= 0) return false;
+  *fill = table[0];
+  for (int32_t i = 1; i < n; ++i) {
+    if (table[i] != *fill) return false;
+  }
+  return true;
+}
+
+// Entry i of the front (kept element i, i < kept_old_n_) moves to the old
+// position p of that element, where p >= i, going from the last kept element
+// down: every entry above i has been read by then, and entries below i are
+// never a destination of an element at or above i, so nothing is overwritten
+// before it is read. Every entry read is set back to the fill first; the front
+// held the fill where the search matched nothing, and so does the rest.
+void Sed_reduction::Spread_in_place(int32_t* table, int32_t fill) const {
+  const int32_t* old_positions = Old_positions();
+  const int32_t* new_positions = New_positions();
+  for (int32_t i = kept_old_n_ - 1; i >= 0; --i) {
+    const int32_t aligned = table[i];
+    table[i] = fill;
+    if (aligned >= 0) table[old_positions[i]] = new_positions[aligned];
+  }
 }
 
 void Sed_reduction::Finish() {

@@ -85,12 +85,20 @@ class Sed_reduction {
       result.edits = discarded + rest;
       return result;
     }
-    Start_table();
-    result = Sed_align(kept_old_n_, kept_new_n_, equal, table_.data(), kept_last, tuning, progress);
+    // The table of the kept elements: the front of old_to_new itself when
+    // all its entries hold one negative fill, else a table of its own.
+    int32_t fill;
+    const bool in_place = Is_one_negative_fill(old_to_new, n_, &fill);
+    int32_t* kept_table = in_place ? old_to_new : Start_table();
+    result = Sed_align(kept_old_n_, kept_new_n_, equal, kept_table, kept_last, tuning, progress);
     if (!result.completed) return result;
     result.edits += discarded;
-    for (int32_t i = 0; i < kept_old_n_; ++i) {
-      if (table_[i] >= 0) old_to_new[Old_positions()[i]] = New_positions()[table_[i]];
+    if (in_place) {
+      Spread_in_place(old_to_new, fill);
+    } else {
+      for (int32_t i = 0; i < kept_old_n_; ++i) {
+        if (kept_table[i] >= 0) old_to_new[Old_positions()[i]] = New_positions()[kept_table[i]];
+      }
     }
     return result;
   }
@@ -114,7 +122,13 @@ class Sed_reduction {
     std::size_t capacity_ = 0;
   };
 
-  void Start_table();
+  // The table of its own, every entry -2.
+  int32_t* Start_table();
+  // Whether the n entries of `table` are all one value below 0 (then *fill).
+  static bool Is_one_negative_fill(const int32_t* table, int32_t n, int32_t* fill);
+  // Moves the kept elements' entries from the front of `table` to their old
+  // positions, the rest of the table keeping `fill`.
+  void Spread_in_place(int32_t* table, int32_t fill) const;
 
   int32_t n_ = 0;
   int32_t m_ = 0;
