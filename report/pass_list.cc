@@ -1,5 +1,6 @@
 #include "report/pass_list.h"
 
+#include "base/decimal.h"
 #include "report/sjis_trim.h"
 
 namespace {
@@ -9,12 +10,9 @@ constexpr std::string_view kResult_suffix = ".dat";
 
 // Reads a positive decimal number that fills `text` (at most 9 digits).
 bool Read_whole_number(std::string_view text, int& value) {
-  if (text.empty() || text.size() > 9 || text[0] == '0') return false;
-  value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
+  std::uint64_t number = 0;
+  if (text.size() > 9 || text.starts_with('0') || !Parse_decimal(text, number)) return false;
+  value = static_cast<int>(number);
   return true;
 }
 

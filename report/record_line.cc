@@ -1,4 +1,5 @@
 #include "report/record_line.h"
+#include "base/decimal.h"
 
 #include <array>
 
@@ -24,14 +25,12 @@ bool Read_code(std::string_view text, Line_code& code) {
 // Reads decimal digits at `position` into `value`; false when there are none
 // or the number is implausibly long for a record position.
 bool Read_number(std::string_view text, std::size_t& position, std::size_t& value) {
-  const std::size_t start = position;
-  value = 0;
-  while (position < text.size() && text[position] >= '0' && text[position] <= '9') {
-    if (position - start >= 18) return false;
-    value = value * 10 + static_cast<std::size_t>(text[position] - '0');
-    ++position;
-  }
-  return position > start;
+  const std::size_t digits = Leading_digits(text.substr(position));
+  std::uint64_t number = 0;
+  if (digits > 18 || !Parse_decimal(text.substr(position, digits), number)) return false;
+  value = static_cast<std::size_t>(number);
+  position += digits;
+  return true;
 }
 
 int Hex_digit(char c) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/decimal.h"
 #include "platform/console.h"
 
 namespace {
@@ -50,12 +51,9 @@ int Usage_error(const std::string& message) {
 }
 
 bool Read_count(std::string_view text, int& value) {
-  if (text.empty() || text.size() > 6) return false;
-  value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
+  std::uint64_t number = 0;
+  if (text.size() > 6 || !Parse_decimal(text, number)) return false;
+  value = static_cast<int>(number);
   return true;
 }
 

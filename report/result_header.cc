@@ -1,5 +1,6 @@
 #include "report/result_header.h"
 
+#include "base/decimal.h"
 #include "common/result_format.h"
 #include "report/sjis_trim.h"
 
@@ -34,15 +35,11 @@ bool Read_verdict(std::string_view text, Verdict& verdict) {
 bool Read_first_line(std::string_view rest, Result_header& out) {
   std::size_t position = 0;
   while (position < rest.size() && rest[position] == ' ') ++position;
-  const std::size_t digits = position;
-  out.number = 0;
-  while (position < rest.size() && rest[position] >= '0' && rest[position] <= '9') {
-    if (position - digits >= 9) return false;
-    out.number = out.number * 10 + (rest[position] - '0');
-    ++position;
-  }
-  if (position == digits) return false;
-  return Read_verdict(rest.substr(position), out.verdict);
+  const std::size_t digits = Leading_digits(rest.substr(position));
+  std::uint64_t number = 0;
+  if (digits > 9 || !Parse_decimal(rest.substr(position, digits), number)) return false;
+  out.number = static_cast<int>(number);
+  return Read_verdict(rest.substr(position + digits), out.verdict);
 }
 
 // Lines 4 and 5: the file name, the record count and the window count.

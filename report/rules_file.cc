@@ -1,5 +1,6 @@
 #include "report/rules_file.h"
 
+#include "base/decimal.h"
 #include "report/cp932_text.h"
 #include "report/glob_match.h"
 #include "report/user_text.h"
@@ -25,12 +26,9 @@ std::string_view Next_word(std::string_view& text) {
 
 // A positive decimal number of at most nine digits.
 bool Read_number(std::string_view text, std::size_t& value) {
-  if (text.empty() || text.size() > 9) return false;
-  value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::size_t>(c - '0');
-  }
+  std::uint64_t number = 0;
+  if (text.size() > 9 || !Parse_decimal(text, number)) return false;
+  value = static_cast<std::size_t>(number);
   return value > 0;
 }
 

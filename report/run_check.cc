@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/decimal.h"
 #include "report/cp932_text.h"
 #include "report/ignored_text.h"
 #include "report/sed_pairing.h"
@@ -9,9 +10,9 @@
 namespace {
 
 std::size_t Number_of(std::string_view digits) {
-  std::size_t value = 0;
-  for (const char c : digits) value = value * 10 + static_cast<std::size_t>(c - '0');
-  return value;
+  std::uint64_t value = 0;
+  Parse_decimal(digits, value);  // an empty column is 0
+  return static_cast<std::size_t>(value);
 }
 
 // Why a block cannot be judged, or nothing when it can.

@@ -1,5 +1,6 @@
 #include "report/run_warnings.h"
 
+#include "base/decimal.h"
 #include "common/record_words.h"
 #include "common/warning.h"
 #include "platform/host_file_name.h"
@@ -15,13 +16,9 @@ int Heading_number(std::string_view line) {
   const std::string_view heading = kBlock_heading;
   if (!line.starts_with(heading)) return -1;
   const std::string_view digits = Trim_blanks(line.substr(heading.size()));
-  if (digits.empty() || digits.size() > 9) return -1;
-  int number = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return -1;
-    number = number * 10 + (c - '0');
-  }
-  return number;
+  std::uint64_t number = 0;
+  if (digits.size() > 9 || !Parse_decimal(digits, number)) return -1;
+  return static_cast<int>(number);
 }
 
 bool Blank(std::string_view line) { return Trim_blanks(line).empty(); }

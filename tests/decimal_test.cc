@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -47,6 +48,39 @@ TEST(Parse_decimal_int32, RejectsAThousandDigitWord) {
   EXPECT_EQ(value, 5);
   EXPECT_TRUE(Parse_decimal_int32(std::string(1000, '0') + "42", value));
   EXPECT_EQ(value, 42);
+}
+
+TEST(Parse_decimal, TakesTheValuesUpToItsLimit) {
+  struct Case {
+    std::string_view text;
+    std::uint64_t max;
+    bool ok;
+    std::uint64_t value;
+  };
+  const Case cases[] = {
+      {"999", 999, true, 999},
+      {"1000", 999, false, 0},
+      {"0", 0, true, 0},
+      {"5", 0, false, 0},
+      {"5", 4, false, 0},
+      {"18446744073709551615", UINT64_MAX, true, UINT64_MAX},
+      {"18446744073709551616", UINT64_MAX, false, 0},
+      {"00000000000000000000018", UINT64_MAX, true, 18},
+      {"", 9, false, 0},
+      {"1x", 99, false, 0},
+  };
+  for (const Case& c : cases) {
+    std::uint64_t value = 77;
+    EXPECT_EQ(Parse_decimal(c.text, c.max, value), c.ok) << c.text << " max " << c.max;
+    EXPECT_EQ(value, c.ok ? c.value : 77) << c.text;
+  }
+}
+
+TEST(Leading_digits, CountsTheDigitsAtTheStart) {
+  EXPECT_EQ(Leading_digits(""), 0u);
+  EXPECT_EQ(Leading_digits("x12"), 0u);
+  EXPECT_EQ(Leading_digits("12-3"), 2u);
+  EXPECT_EQ(Leading_digits("0042"), 4u);
 }
 
 }  // namespace
