@@ -46,7 +46,7 @@ print("report_sed_1pct_page_size: %.1f MB" % (size / 1e6))
 print("report_sed_1pct_peak_memory: %.1f MB" % (peak / 1024))
 PY
 
-printf 'ignore-columns 1-8\nignore-pattern [A-Z]+\n' > "${scratch}/rules.txt"
+printf 'ignore-columns 1-8\nignore-pattern [A-Z]+\nignore-columns 40-\n' > "${scratch}/rules.txt"
 "${report}" --check "${scratch}/run" --rules "${scratch}/rules.txt" \
   --accept "${scratch}/accepted.txt" > /dev/null 2>&1 || true
 python3 - "${report}" "${scratch}" "${VERGLA_BENCH_REPEAT:-3}" <<'PY'

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "report/cp932_text.h"
+#include "report/file_text.h"
 #include "report/user_text.h"
 
 const char* const kBaseline_heading =
@@ -66,14 +67,10 @@ bool Parse_baseline(std::string_view bytes, std::vector<Baseline_entry>& out, st
     error = "not UTF-8 text";
     return false;
   }
-  int number = 0;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + start, end - start);
-    start = end + 1;
-    ++number;
-    if (line.ends_with('\r')) line.remove_suffix(1);
+  const std::vector<std::string_view> lines = Split_lines(text);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    const int number = static_cast<int>(k + 1);
     if (line.empty() || line.front() == '#') continue;
     const std::vector<std::string_view> fields = Fields(line);
     if (fields.size() != 5 || fields[2].empty()) {

@@ -2,6 +2,7 @@
 
 #include "base/decimal.h"
 #include "report/cp932_text.h"
+#include "report/file_text.h"
 #include "report/glob_match.h"
 #include "report/user_text.h"
 
@@ -131,14 +132,10 @@ bool Parse_rules(std::string_view bytes, Rule_set& out, std::string& error) {
     error = "neither UTF-8 nor Shift-JIS text";
     return false;
   }
-  int number = 0;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + start, end - start);
-    start = end + 1;
-    ++number;
-    if (line.ends_with('\r')) line.remove_suffix(1);
+  const std::vector<std::string_view> lines = Split_lines(text);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    const int number = static_cast<int>(k + 1);
     const std::string_view content = Skip_blanks(line);
     if (content.empty() || content.front() == '#') continue;
     std::string line_error;
