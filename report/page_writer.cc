@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "report/body_rows.h"
 #include "report/cp932_text.h"
@@ -102,6 +104,12 @@ std::string Run_date(const Run_report& run) {
   return "";
 }
 
+// The threads that make continuation pages: the hardware's, at most 8.
+std::size_t Page_threads() {
+  const unsigned hardware = std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(hardware, 1, 8);
+}
+
 // What a compact header shows: a block's header all of it; the header of
 // one line range of a block only what differs from range to range.
 enum class Header_form { block, range };
@@ -150,6 +158,8 @@ class Page {
   void Write_record_row(const Result_file& file, const Page_row& row, bool group,
                         const Char_options& chars, std::string& out) const;
   void Write_fold_row(const Result_file& file, const Page_row& row, std::string& out) const;
+  void Write_part_page(const Block_report& block, const Range_result& result, const Body_rows& body,
+                       std::size_t part, const Char_options& chars, std::string& page) const;
   void Write_part_nav(const Block_report& block, const std::string& id, std::size_t part,
                       std::size_t parts, std::string& out) const;
   std::string Part_name(const std::string& id, std::size_t part) const {
@@ -740,31 +750,53 @@ bool Page::Write_records(const Block_report& block, const Range_result& result,
   out += " (";
   out += words_.part;
   out += " 2 " + std::string(words_.part_of) + " " + std::to_string(parts) + ")</a></p>\n";
-  for (std::size_t part = 1; part < parts; ++part) {
-    std::string page;
-    std::string title = words_.block;
-    title += " " + std::to_string(block.number);
-    if (result.range != 0) title += "-" + std::to_string(result.range);
-    title +=
-        " (" + std::to_string(part + 1) + "/" + std::to_string(parts) + ") &middot; " + Title();
-    Write_head(title, page);
-    page += "<section class=\"blk part\" id=\"" + id + "\" data-verdict=\"";
-    page += Verdict_key(block.verdict);
-    page += "\"><h2>";
-    page += words_.block;
-    page += " " + std::to_string(block.number) + " ";
-    Append_verdict(block.verdict, page);
-    page += " <span class=\"src\">";
-    Append_sjis(result.name, page);
-    page += "</span></h2>\n";
-    Write_part_nav(block, id, part, parts, page);
-    Write_rows(file, body, body.part_starts[part], end_of(part), chars, page);
-    Write_part_nav(block, id, part, parts, page);
-    page += "</section>\n";
-    Write_tail(page);
-    if (!write_part_(Part_name(id, part), page)) return false;
+  // The continuation pages are made on several threads, a batch at a time,
+  // and written in order: pairing a long run of changed lines costs a
+  // character alignment per row.
+  const std::size_t threads = Page_threads();
+  std::vector<std::string> pages(threads);
+  for (std::size_t first = 1; first < parts; first += threads) {
+    const std::size_t count = std::min(threads, parts - first);
+    const auto make = [&](std::size_t k) {
+      pages[k].clear();
+      Write_part_page(block, result, body, first + k, chars, pages[k]);
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t k = 1; k < count; ++k) workers.emplace_back(make, k);
+    make(0);
+    for (std::thread& worker : workers) worker.join();
+    for (std::size_t k = 0; k < count; ++k) {
+      if (!write_part_(Part_name(id, first + k), pages[k])) return false;
+    }
   }
   return true;
+}
+
+void Page::Write_part_page(const Block_report& block, const Range_result& result,
+                           const Body_rows& body, std::size_t part, const Char_options& chars,
+                           std::string& page) const {
+  const std::string id = Section_id(block, &result);
+  const std::size_t parts = body.part_starts.size();
+  const std::size_t end = part + 1 < parts ? body.part_starts[part + 1] : body.rows.size();
+  std::string title = words_.block;
+  title += " " + std::to_string(block.number);
+  if (result.range != 0) title += "-" + std::to_string(result.range);
+  title += " (" + std::to_string(part + 1) + "/" + std::to_string(parts) + ") &middot; " + Title();
+  Write_head(title, page);
+  page += "<section class=\"blk part\" id=\"" + id + "\" data-verdict=\"";
+  page += Verdict_key(block.verdict);
+  page += "\"><h2>";
+  page += words_.block;
+  page += " " + std::to_string(block.number) + " ";
+  Append_verdict(block.verdict, page);
+  page += " <span class=\"src\">";
+  Append_sjis(result.name, page);
+  page += "</span></h2>\n";
+  Write_part_nav(block, id, part, parts, page);
+  Write_rows(result.file, body, body.part_starts[part], end, chars, page);
+  Write_part_nav(block, id, part, parts, page);
+  page += "</section>\n";
+  Write_tail(page);
 }
 
 bool Page::Write_result(const Block_report& block, const Range_result& result, Body_rows& body,
