@@ -28,7 +28,9 @@ void Flush_trace_files() {
   if (p_file_pass != nullptr) p_file_pass->Get_stream_raw().flush();
 }
 
-void Put_Banner() { std::cout << "FILE COMPARE TOOL , VERSION 1.0." << '\n' << '\n'; }
+void Put_Banner() {
+  std::cout << "FILE COMPARE TOOL , VERSION " VERGLA_VERSION "." << '\n' << '\n';
+}
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kVersion = "vergla-report 1.0";
+constexpr const char* kVersion = "vergla-report " VERGLA_VERSION;
 
 constexpr const char* kUsage =
     "Usage: vergla-report [FOLDER] [-o FILE] [--context N] [--all] [--lang ja|en]\n"
