@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "tests/e2e_harness.h"
 #include "tests/host_support.h"
 #include "tests/program_run.h"
 #include "tests/report_files.h"
@@ -130,6 +131,53 @@ TEST_F(ReportCheckProgram, AcceptThenCheckUntilANewDifferenceComes) {
   const Program_result updated = Run({"--check", run, "--baseline", "updated.txt"});
   EXPECT_EQ(updated.exit_code, 0) << updated.out;
   EXPECT_NE(updated.out.find("stale 0"), std::string::npos);
+}
+
+// The README's CI job on a real run: vergla, then the check with rules and a
+// baseline; a later run with one more change fails with that change named.
+TEST_F(ReportCheckProgram, ARealRunCheckedAsACiJobWould) {
+  e2e::Folder folder;
+  folder.Write("envdef2.dat",
+               "NAME_FILE_COMPARE\tlist.txt\nNAME_FILE_OUTPUT_COMPARE\tresult\n"
+               "FILE_INFO1_WARNING_FILE\twarning.txt\n");
+  folder.Write("list.txt",
+               "NAME_FILE_OLD_COMPARE\told.txt\nNAME_FILE_NEW_COMPARE\tnew.txt\n"
+               "SW_KIND_COMPARE_FILE\t3\n/*\n"
+               "NAME_FILE_OLD_COMPARE\tpos_old.txt\nNAME_FILE_NEW_COMPARE\tpos_new.txt\n"
+               "SW_KIND_COMPARE_FILE\t1\n/*\n");
+  folder.Write("old.txt", "run 2024-12-24\nalpha\nbeta\ngamma\n");
+  folder.Write("new.txt", "run 2025-01-01\nalpha\nbeta\ngamma\ndelta\n");
+  folder.Write("pos_old.txt", "0001 大阪 曇り\n0002 東京 晴れ\n");
+  folder.Write("pos_new.txt", "0001 大阪 雪\n0002 東京 晴れ\n");
+  folder.Write("rules.txt", "block old.txt\nignore-pattern [0-9]{4}-[0-9]{2}-[0-9]{2}\n");
+  ASSERT_EQ(folder.Run().exit_code, 0);
+  const auto check = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), program);
+    return Run_program(arguments, folder.work, root);
+  };
+  const Program_result first = check({"--check", "--rules", "rules.txt"});
+  EXPECT_EQ(first.exit_code, 1) << first.err;
+  EXPECT_NE(first.out.find("block 1  fail  new 1  accepted 0  ignored 1  old.txt -> new.txt\n"
+                           "  new: 0 old - | new 5 \"delta\"\n"),
+            std::string::npos)
+      << first.out;
+  ASSERT_EQ(check({"--check", "--rules", "rules.txt", "--accept", "accepted.txt"}).exit_code, 1);
+  const Program_result ci = check(
+      {"--check", "--junit", "report.xml", "--rules", "rules.txt", "--baseline", "accepted.txt"});
+  EXPECT_EQ(ci.exit_code, 0) << ci.out;
+  EXPECT_NE(Read_file(folder.Path("report.xml")).find("tests=\"2\" failures=\"0\" errors=\"0\""),
+            std::string::npos);
+
+  folder.Write("new.txt", "run 2025-01-02\nalpha\nBETA\ngamma\ndelta\n");
+  ASSERT_EQ(folder.Run().exit_code, 0);
+  const Program_result later = check(
+      {"--check", "--junit", "report.xml", "--rules", "rules.txt", "--baseline", "accepted.txt"});
+  EXPECT_EQ(later.exit_code, 1);
+  EXPECT_NE(later.out.find("  new: 20+0 old 3 \"beta\" | new 3 \"BETA\"\n"), std::string::npos)
+      << later.out;
+  const std::string xml = Read_file(folder.Path("report.xml"));
+  EXPECT_NE(xml.find("tests=\"2\" failures=\"1\" errors=\"0\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("20+0 old 3 &quot;beta&quot; | new 3 &quot;BETA&quot;"), std::string::npos);
 }
 
 }  // namespace
