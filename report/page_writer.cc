@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/result_format.h"
 #include "report/body_rows.h"
 #include "report/cp932_text.h"
 #include "report/html_text.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int kEqual = static_cast<int>(Line_code::equal);
 // What a summary entry shows for a count of a block with several line ranges.
-constexpr std::string_view kStars = "*****";
+constexpr std::string_view kStars = result_format::kStars;
 
 // The verdict as the page's script and tests read it, whatever the language.
 const char* Verdict_key(Verdict verdict) {
