@@ -111,6 +111,15 @@ std::size_t Page_threads() {
   return std::clamp<std::size_t>(hardware, 1, 8);
 }
 
+// The run's folder as the page names it: absolute, without "." steps or a
+// closing separator.
+std::filesystem::path Run_folder(const Run_report& run) {
+  std::error_code ignored;
+  std::filesystem::path folder = std::filesystem::absolute(run.folder, ignored).lexically_normal();
+  if (folder.filename().empty() && folder.has_parent_path()) folder = folder.parent_path();
+  return folder;
+}
+
 // What a compact header shows: a block's header all of it; the header of
 // one line range of a block only what differs from range to range.
 enum class Header_form { block, range };
@@ -884,8 +893,7 @@ bool Page::Write_run_page(std::string& out) {
   out += "</h1>\n<p class=\"meta\">";
   out += words_.folder;
   out += " <span class=\"src\">";
-  std::error_code ignored;
-  Append_escaped(Path_text(std::filesystem::absolute(run_.folder, ignored)), out);
+  Append_escaped(Path_text(Run_folder(run_)), out);
   out += "</span> &middot; ";
   out += words_.summary;
   out += " <span class=\"src\">";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "report/page_writer.h"
 #include "tests/host_support.h"
 #include "tests/program_run.h"
 #include "tests/report_files.h"
@@ -69,6 +70,7 @@ TEST_F(ReportProgram, WrongArgumentsWriteNoPage) {
       {{"--colour"}, "vergla-report: unknown option '--colour'\n"},
       {{"-o"}, "vergla-report: option -o needs a value\n"},
       {{"--context", "many"}, "vergla-report: --context needs a number of records, not 'many'\n"},
+      {{"--lang", "fr"}, "vergla-report: --lang takes ja or en, not 'fr'\n"},
       {{"a", "b"}, "vergla-report: more than one folder given\n"},
       {{root + "/none"}, "vergla-report: " + root + "/none is not a folder\n"},
       {{root}, "vergla-report: cannot read " + root + "/Pass.dat: "},
@@ -114,6 +116,48 @@ TEST_F(ReportProgram, NamesMissingAndForeignFilesAndStillWritesThePage) {
   EXPECT_NE(page.find("R1.dat: No such file or directory"), std::string::npos);
   EXPECT_NE(page.find("R2.dat: not a result file"), std::string::npos);
   EXPECT_NE(page.find("<section class=\"blk\" id=\"b2\""), std::string::npos);
+}
+
+// A block past the page's budget continues in pages of the folder beside
+// the page; those of an earlier report there go, other files stay.
+TEST_F(ReportProgram, WritesContinuationPagesBesideThePage) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= static_cast<int>(kInline_rows) + 10; ++i) {
+    lines.push_back(report_files::Changed_line(i, "n", "o", "{1-1}", "{1-1}"));
+  }
+  const std::string run = Write_run(report_files::Result(1, lines), "");
+  fs::create_directory(run + "/R-blocks");
+  Write_file(run + "/R-blocks/b9-9.html", "old");
+  Write_file(run + "/R-blocks/notes.txt", "mine");
+  const Program_result result = Run({run});
+  EXPECT_EQ(result.exit_code, 1) << result.err;  // R2.dat is missing
+  EXPECT_NE(Read_file(run + "/R.html").find("href=\"R-blocks/b1-2.html\""), std::string::npos);
+  EXPECT_NE(Read_file(run + "/R-blocks/b1-2.html").find("href=\"../R.html#b1\""),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(run + "/R-blocks/b9-9.html"));
+  EXPECT_TRUE(fs::exists(run + "/R-blocks/notes.txt"));
+}
+
+// A run that stopped on a fatal error leaves its summary empty (it is written
+// last): the page says the run ended early, with the blocks it finished and
+// the warning file's last line, which envdef2.dat names.
+TEST_F(ReportProgram, AnUnfinishedRunIsShownAsSuch) {
+  const std::string run = Write_run(report_files::Result(1, {Equal_line(1, "a")}), "");
+  Write_file(run + "/Pass.dat", "R0.dat,R1.dat,");
+  Write_file(run + "/R0.dat", "");
+  Write_file(run + "/envdef2.dat", "NAME_FILE_OUTPUT_COMPARE\tR\nFILE_INFO1_WARNING_FILE\tw.txt\n");
+  Write_file(run + "/w.txt",
+             " LIST : \t \n ---------------  Compare 回目 : 2\ncompare  99  the last words\n");
+  const Program_result result = Run({"--lang", "en", run});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find("R0.dat: empty; the run ended before it wrote its summary"),
+            std::string::npos)
+      << result.err;
+  const std::string page = Read_file(run + "/R.html");
+  EXPECT_NE(page.find("This run ended early"), std::string::npos);
+  EXPECT_NE(page.find("Blocks finished: <a href=\"#b1\">1</a><br>Was comparing: Block 2"),
+            std::string::npos);
+  EXPECT_NE(page.find("compare  99  the last words"), std::string::npos);
 }
 
 // A run with a Japanese base name gets its page under the host's name of that
