@@ -4,11 +4,10 @@
 // The records a file loader reads are views into the one buffer that holds
 // the whole file (kept by the record array): a pointer and a length, nothing
 // else. Every other text (a key, a warning line, a printable copy, a text set
-// by hand) is a copy of its own. Copying a record text always makes a copy of
-// its own, so that no copy outlives the bytes it would view; changing the
-// bytes of a view first makes them its own. A text holds at most INT32_MAX
-// bytes, as every record does. A text is four-byte aligned: its 12 bytes and
-// no padding, so that a record holding one wastes nothing (see Wk_Record).
+// by hand) is a copy of its own. Copying a record text always makes a copy of its own, so that no
+// copy outlives the bytes it would view; changing the bytes of a view first
+// makes them its own. A text holds at most INT32_MAX bytes, as every record
+// does.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +16,6 @@
 #include <string>
 #include <string_view>
 
-#pragma pack(push, 4)
 class Record_text {
  public:
   Record_text() = default;
@@ -65,5 +63,3 @@ class Record_text {
   const char* data_ = nullptr;
   uint32_t size_ = 0;
 };
-#pragma pack(pop)
-static_assert(sizeof(Record_text) == sizeof(const char*) + sizeof(uint32_t));

@@ -22,9 +22,6 @@ class T_Array_Save;
 template <class T>
 class T_List_Save;
 
-// Four-byte aligned: the records of a file, made side by side in one block,
-// take the bytes of their members and no padding (36 bytes on a 64-bit host).
-#pragma pack(push, 4)
 class Wk_Record final : public Node_Basis {
  public:
   Wk_Record();
@@ -95,5 +92,3 @@ class Wk_Record final : public Node_Basis {
   // Forgets a table that no longer describes data_record.
   void Drop_char_table();
 };
-#pragma pack(pop)
-static_assert(sizeof(Wk_Record) == sizeof(Node_Basis) + sizeof(Record_text) + sizeof(void*));
