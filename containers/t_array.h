@@ -27,15 +27,10 @@ class T_Array_Virtual;
 template <class T>
 class T_Array {
  public:
-  // A slot is its two members and nothing between them: four-byte aligned, a
-  // slot table of a file's records takes 12 bytes per record, not 16.
-#pragma pack(push, 4)
   struct Slot {
     int32_t tag;
     T* p_element;
   };
-#pragma pack(pop)
-  static_assert(sizeof(Slot) == sizeof(int32_t) + sizeof(T*));
 
   // Walk results.
   static constexpr int kOn_slot = 2;
