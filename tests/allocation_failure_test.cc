@@ -5,6 +5,8 @@
 // answers null, so that its callers report in their own words.
 #include <cstddef>
 #include <new>
+#include <ostream>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -21,6 +23,35 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 
 namespace {
 
+// The standard error of the process without the line the address sanitiser
+// writes before it answers null ("==PID==WARNING: AddressSanitizer failed to
+// allocate ..."), which a plain build never has.
+std::string Without_sanitizer_warning(const std::string& text) {
+  const std::size_t start = text.find("==");
+  const std::size_t warning = text.find("WARNING: AddressSanitizer failed to allocate");
+  if (start == std::string::npos || warning == std::string::npos) return text;
+  const std::size_t end = text.find('\n', warning);
+  return text.substr(0, start) + (end == std::string::npos ? "" : text.substr(end + 1));
+}
+
+// The memory-failure diagnostic of the too large request.
+class Memory_diagnostic_matcher : public ::testing::MatcherInterface<const std::string&> {
+ public:
+  bool MatchAndExplain(const std::string& text,
+                       ::testing::MatchResultListener* listener) const override {
+    return diagnostic.MatchAndExplain(Without_sanitizer_warning(text), listener);
+  }
+  void DescribeTo(std::ostream* os) const override { diagnostic.DescribeTo(os); }
+
+ private:
+  ::testing::Matcher<const std::string&> diagnostic =
+      Is_fatal("templateV02", "  memory get error  ; size : 1152921504606846976", true);
+};
+
+::testing::Matcher<const std::string&> Is_memory_diagnostic() {
+  return ::testing::MakeMatcher(new Memory_diagnostic_matcher);
+}
+
 // More than any heap can give: the request fails at once.
 constexpr std::size_t kToo_much = std::size_t{1} << 60;
 
@@ -35,8 +66,7 @@ TEST(Allocation_failure, AFailedRequestIsTheMemoryDiagnostic) {
         Stdin_closed();
         Ask_too_much();
       },
-      ::testing::ExitedWithCode(kExit_fatal),
-      Is_fatal("templateV02", "  memory get error  ; size : 1152921504606846976", true));
+      ::testing::ExitedWithCode(kExit_fatal), Is_memory_diagnostic());
 }
 
 TEST(Allocation_failure, OnAnotherThreadToo) {
@@ -45,8 +75,7 @@ TEST(Allocation_failure, OnAnotherThreadToo) {
         Stdin_closed();
         std::thread(Ask_too_much).join();
       },
-      ::testing::ExitedWithCode(kExit_fatal),
-      Is_fatal("templateV02", "  memory get error  ; size : 1152921504606846976", true));
+      ::testing::ExitedWithCode(kExit_fatal), Is_memory_diagnostic());
 }
 
 TEST(Allocation_failure, TheNothrowFormAnswersNull) {
