@@ -429,21 +429,21 @@ class Body_lines {
   Pair_pool pool_;
 };
 
-// Bytes of records to compare below which a body's comparisons run on one
-// thread: a few batches at the least, or starting threads costs more than
-// they save. Pairs that differ much cost far more per byte, which is why
-// the bar is not higher.
-constexpr std::size_t kMin_threaded_text_bytes = 4 * kBatch_text_bytes;
+// Bytes of records to compare for each thread a body's comparisons take: some
+// milliseconds of comparisons of pairs that differ little, against the start
+// or wake-up of a thread, which can take a millisecond or more (under
+// emulation, on a busy host). A body with less than two threads' worth runs
+// its comparisons on one.
+constexpr std::size_t kText_bytes_per_thread = std::size_t{256} << 10;
 
 // The threads for the comparisons of a body whose differing pairs hold
 // `text_bytes` bytes: one while a trace point of the comparison is active,
-// so that its traces keep the order of the pairs, or when there is little to
-// compare; else no more than there are batches.
+// so that its traces keep the order of the pairs; else one for each
+// kText_bytes_per_thread, within the thread count.
 int Body_threads(std::size_t text_bytes) {
   if (Is_trace_point_active(6) || Is_trace_point_active(7)) return 1;
-  if (text_bytes < kMin_threaded_text_bytes) return 1;
-  const std::size_t batches = text_bytes / kBatch_text_bytes;
-  return static_cast<int>(std::min<std::size_t>(Comparison_thread_count(), batches));
+  const std::size_t worth = std::max<std::size_t>(text_bytes / kText_bytes_per_thread, 1);
+  return static_cast<int>(std::min<std::size_t>(Comparison_thread_count(), worth));
 }
 
 [[noreturn]] void Index_over_limit(int limit, int index) {

@@ -38,6 +38,15 @@ std::string Random_text(std::mt19937& random, int max_length) {
   return text;
 }
 
+// `text` with a few bytes changed (and none when it is empty): a pair that
+// differs little, cheap to compare even when long.
+std::string Edited(std::mt19937& random, std::string text) {
+  for (int k = 1 + static_cast<int>(random() % 4); k > 0 && !text.empty(); --k) {
+    text[random() % text.size()] = "xyz\x82"[random() % 4];
+  }
+  return text;
+}
+
 // One body case: records, an increasing index table and, with keys, one key
 // position list per record.
 struct Body_case {
@@ -51,28 +60,16 @@ struct Body_case {
 
 // A small case (a few records, too little to compare for a second thread)
 // or a large one, whose differing pairs hold enough bytes for several
-// batches of comparisons on several threads.
+// threads (the comparisons take a thread for every 256 KB).
 Body_case Random_case(std::mt19937& random, int kind_file, bool large) {
   Body_case c{
       kind_file, 1 + static_cast<int>(random() % 2), 1 + static_cast<int>(random() % 2), {}, {},
       {},        kind_file == 2 && random() % 2 == 0};
   const int max_count = large ? 700 : 60;
-  const int max_length = large ? 240 : 40;
+  const int max_length = large ? 3000 : 40;
   const int count_old = std::uniform_int_distribution<int>(0, max_count)(random);
   const int count_new = std::uniform_int_distribution<int>(0, max_count)(random);
   for (int i = 0; i < count_old; ++i) c.old_texts.push_back(Random_text(random, max_length));
-  for (int j = 0; j < count_new; ++j) {
-    // Some new records equal an old one, so that some pairs are equal; in a
-    // large case most others are an old one with a few bytes changed.
-    const bool copy = count_old > 0 && random() % 4 == 0;
-    const bool edit = large && count_old > 0 && !copy && random() % 4 != 0;
-    std::string text = copy || edit ? c.old_texts[(j + random() % 3) % count_old]
-                                    : Random_text(random, max_length);
-    for (int k = edit ? 1 + static_cast<int>(random() % 4) : 0; k > 0 && !text.empty(); --k) {
-      text[random() % text.size()] = "xyz\x82"[random() % 4];
-    }
-    c.new_texts.push_back(text);
-  }
   c.index.assign(count_old > 0 ? count_old : 1, -1);
   if (kind_file == 1) {
     for (int i = 0; i < count_old && i < count_new; ++i) c.index[i] = i;
@@ -82,6 +79,27 @@ Body_case Random_case(std::mt19937& random, int kind_file, bool large) {
       if (random() % 4 == 0) continue;
       j += static_cast<int>(random() % 3);
       if (j < count_new) c.index[i] = j++;
+    }
+  }
+  // The old record each new one is paired with, or -1.
+  std::vector<int> paired(static_cast<std::size_t>(count_new), -1);
+  for (int i = 0; i < count_old; ++i) {
+    if (c.index[i] >= 0) paired[c.index[i]] = i;
+  }
+  for (int j = 0; j < count_new; ++j) {
+    // Some new records equal an old one, so that some pairs are equal. In a
+    // large case those of a pair equal their old record or are it with a few
+    // bytes changed (long pairs that differ much would take long to
+    // compare), and the unpaired ones are short.
+    if (large) {
+      const int i = paired[j];
+      c.new_texts.push_back(i < 0               ? Random_text(random, 40)
+                            : random() % 4 == 0 ? c.old_texts[i]
+                                                : Edited(random, c.old_texts[i]));
+    } else if (count_old > 0 && random() % 4 == 0) {
+      c.new_texts.push_back(c.old_texts[random() % count_old]);
+    } else {
+      c.new_texts.push_back(Random_text(random, max_length));
     }
   }
   return c;
@@ -163,9 +181,9 @@ TEST(Comparison_threads, ManyPairsBeyondTheWindowKeepTheirOrder) {
   std::mt19937 random(7);
   Body_case c{1, 1, 2, {}, {}, {}, false};
   for (int i = 0; i < 12000; ++i) {
-    const std::string text = Random_text(random, 24);
+    const std::string text = Random_text(random, 400);
     c.old_texts.push_back(text);
-    c.new_texts.push_back(i % 97 < 40 ? Random_text(random, 24) : text);
+    c.new_texts.push_back(i % 97 < 40 ? Edited(random, text) : text);
   }
   for (int i = 0; i < 12000; ++i) c.index.push_back(i);
   const Body_result single = Write_body(c, 1);
@@ -231,9 +249,12 @@ TEST(Comparison_threads, WholeRunsWriteTheSameFilesForEveryThreadCount) {
   std::mt19937 random(42);
   std::string old_simple, new_simple, old_sed, new_sed;
   for (int i = 0; i < 3000; ++i) {
-    const std::string text = Random_text(random, 60);
+    const std::string text = Random_text(random, 800);
     old_simple += text + "\n";
-    new_simple += (i % 3 == 0 ? text : Random_text(random, 60)) + "\n";
+    new_simple += (i % 3 == 0   ? text
+                   : i % 3 == 1 ? Edited(random, text)
+                                : Random_text(random, 60)) +
+                  "\n";
     old_sed += "K" + std::to_string(i % 50) + "," + Random_text(random, 30) + "\n";
     if (i % 7 != 0) new_sed += "K" + std::to_string(i % 50) + "," + Random_text(random, 30) + "\n";
   }
