@@ -66,6 +66,8 @@ tr.fold td{background:#f4f4f8;color:#444;text-align:center;font-style:italic}
 tr.fold button{font:inherit;border:1px solid #aab;background:#fff;border-radius:3px;cursor:pointer}
 .box{font-family:monospace;background:#eef8ee;padding:.4em .8em;display:inline-block}
 body.donly tr.k10,body.donly tr.fold,body.donly div.fr{display:none}
+tr.ign td,tr.acc td{opacity:.45}tr.ign td.c,tr.acc td.c{opacity:.8}
+.why{display:block;font-weight:400;font-size:.8em}.chk{margin-left:1em}
 @media print{
 body{margin:0;font-size:9pt}
 .bar,.counter,tr.fold button{display:none}

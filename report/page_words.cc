@@ -87,6 +87,7 @@ const Page_words kJapanese = {
           u8"<span class=\"x\">\\xNN</span> 表示できないバイト · "
           u8"置換文字 (表示不可文字置換) はファイルのとおり · 16 進の行: 文字の下に上位・下位の桁、"
           u8"上の数字はバイト位置 (1 から)"),
+    .check = {T(u8"チェック"), T(u8"新規"), T(u8"承認済み"), T(u8"無視")},
 };
 
 const Page_words kEnglish = {
@@ -173,6 +174,7 @@ const Page_words kEnglish = {
         "shown &middot; the replacement character (unprintable bytes) as in the file &middot; hex "
         "rows: upper and lower digit under each character, the number above is the byte "
         "position (from 1)",
+    .check = {"check", "new", "accepted", "ignored"},
 };
 
 }  // namespace

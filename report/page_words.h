@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "report/check_marks.h"
 #include "report/result_header.h"
 
 enum class Page_language { ja, en };
@@ -94,6 +95,8 @@ struct Page_words {
   const char* differences_only;
   const char* legend;
   const char* legend_text;  // HTML
+  // A check's marks (vergla-report --check with -o).
+  Check_words check;
 };
 
 const Page_words& Words_for(Page_language language);

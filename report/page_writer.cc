@@ -322,6 +322,11 @@ void Page::Write_verdict_counts(std::string& out) const {
     out += Group_digits(count);
     out += "</span>";
   }
+  if (options_.marks != nullptr) {
+    out += " <span class=\"chk\">";
+    Append_escaped(options_.marks->Counts(), out);
+    out += "</span>";
+  }
   out += "</p>\n";
 }
 
@@ -581,8 +586,15 @@ void Page::Write_record_row(const Result_file& file, const Page_row& row, bool g
     if (code != kEqual) out += " d";
   }
   if (group) out += " g";
+  const Line_mark* mark = options_.marks ? options_.marks->Of(file, row.line) : nullptr;
+  if (mark != nullptr) out += mark->status == Difference_status::accepted ? " acc" : " ign";
   out += "\"><td class=\"c\">";
   out += changed ? words_.code_changed : Code_word(words_, code);
+  if (mark != nullptr) {
+    out += "<small class=\"why\">";
+    Append_escaped(mark->note, out);
+    out += "</small>";
+  }
   out += "</td>";
   Record_line record;
   if (code == kUnreadable || !Parse_record_line(file.lines[row.line], record)) {

@@ -29,6 +29,9 @@ struct Page_options {
   std::size_t inline_rows = kInline_rows;
   std::size_t part_rows = kPart_rows;
   std::size_t page_rows = kPage_rows;
+  // The marks of a check: its ignored and accepted differences are dimmed,
+  // with what covers them, and the summary counts them. None without a check.
+  const Check_marks* marks = nullptr;
 };
 
 inline constexpr long long kAuto_collapsed_records = 20000;

@@ -23,6 +23,7 @@
 #include "report/accept_writer.h"
 #include "report/baseline_file.h"
 #include "report/check_listing.h"
+#include "report/check_marks.h"
 #include "report/file_text.h"
 #include "report/json_writer.h"
 #include "report/junit_writer.h"
@@ -145,7 +146,8 @@ fs::path Parts_folder(const fs::path& page) {
 // comes) and adds the page to `outputs`, written with them later. The exit
 // code on failure, else -1.
 int Write_page_and_parts(const Run_report& run, const Report_options& options,
-                         const fs::path& page_path, std::vector<Output>& outputs) {
+                         const Page_options& page, const fs::path& page_path,
+                         std::vector<Output>& outputs) {
   const fs::path parts = Parts_folder(page_path);
   Remove_old_parts(parts);
   const Page_links links{Url_escaped(Path_text(page_path.filename())),
@@ -159,7 +161,7 @@ int Write_page_and_parts(const Run_report& run, const Report_options& options,
     return failed < 0;
   };
   outputs.push_back({page_path, {}});
-  if (!Write_pages(run, options.page, links, outputs.back().text, write_part)) return failed;
+  if (!Write_pages(run, page, links, outputs.back().text, write_part)) return failed;
   return -1;
 }
 
@@ -191,11 +193,18 @@ int main(int argc, char** argv) {
 
   std::vector<Output> outputs;
   const fs::path page_path = options.output.empty() ? Default_output(run) : options.output;
+  const std::string baseline_name = Path_text(options.baseline);
   if (options.Writes_page()) {
-    const int failed = Write_page_and_parts(run, options, page_path, outputs);
+    Page_options page = options.page;
+    std::optional<Check_marks> marks;
+    if (check) {
+      marks.emplace(*check, Path_text(options.rules.filename()),
+                    Path_text(options.baseline.filename()), Words_for(page.language).check);
+      page.marks = &*marks;
+    }
+    const int failed = Write_page_and_parts(run, options, page, page_path, outputs);
     if (failed >= 0) return failed;
   }
-  const std::string baseline_name = Path_text(options.baseline);
   if (!options.junit.empty()) {
     outputs.push_back({options.junit, Junit_report(run, *check, baseline_name)});
   }

@@ -9,6 +9,7 @@
 #include "gtest/gtest.h"
 #include "report/accept_writer.h"
 #include "report/check_listing.h"
+#include "report/check_marks.h"
 #include "report/json_writer.h"
 #include "report/junit_writer.h"
 #include "report/run_check.h"
@@ -292,6 +293,30 @@ TEST_F(CheckRun, JsonReadsBack) {
   EXPECT_EQ(came["new_text"].text, "tab\\here");
   EXPECT_EQ(json["blocks"][1]["verdict"].text, "error");
   EXPECT_EQ(json["stale"][0]["line"].number, 2);
+}
+
+TEST_F(CheckRun, ThePageMarksIgnoredAndAcceptedLinesWithWhatCoversThem) {
+  Load({{{kDate_change, kTotal_change, Old_only_line(4, "same text x 1"),
+          New_only_line(4, "same text x 2"), Equal_line(5, "z"), New_only_line(6, "came")}}});
+  std::vector<Baseline_entry> baseline;
+  std::string error;
+  ASSERT_TRUE(
+      Parse_baseline("old.txt\tnew.txt\t20+0\tsame text x 1\tsame text x 2\n", baseline, error));
+  const Check_result check = Check("# dates\nignore-columns 1-10\n", &baseline);
+  const Check_marks marks(check, "rules.txt", "accepted.txt",
+                          {"check", "new", "accepted", "ignored"});
+  const Result_file& result = run.blocks.at(0).results.at(0).file;
+  ASSERT_NE(marks.Of(result, 0), nullptr);
+  EXPECT_EQ(marks.Of(result, 0)->status, Difference_status::ignored);
+  EXPECT_EQ(marks.Of(result, 0)->note, "ignored: rules.txt:2");
+  EXPECT_EQ(marks.Of(result, 1), nullptr);  // new
+  for (const std::size_t line : {2, 3}) {   // both lines of the accepted pair
+    ASSERT_NE(marks.Of(result, line), nullptr) << line;
+    EXPECT_EQ(marks.Of(result, line)->note, "accepted: accepted.txt:1");
+  }
+  EXPECT_EQ(marks.Of(result, 4), nullptr);  // equal
+  EXPECT_EQ(marks.Of(result, 5), nullptr);
+  EXPECT_EQ(marks.Counts(), "check: 2 new, 1 accepted, 1 ignored");
 }
 
 }  // namespace

@@ -70,10 +70,19 @@ TEST_F(ReportCheckProgram, PrintsTheVerdictsWritesTheFilesAndNoPage) {
   EXPECT_NE(Read_file(root + "/report.json").find("\"new_text\":\"came\""), std::string::npos);
   EXPECT_FALSE(fs::exists(run + "/R.html"));
 
-  const Program_result with_page = Run({"--check", run, "-o", "page.html"});
+  const Program_result with_page =
+      Run({"--check", run, "-o", "page.html", "--rules", "rules.txt", "--lang", "en"});
   EXPECT_EQ(with_page.exit_code, 1);
-  EXPECT_TRUE(fs::exists(root + "/page.html"));
   EXPECT_NE(with_page.out.find("\npage.html\n"), std::string::npos) << with_page.out;
+  // The ignored pair is dimmed with the rule that covers it; the new line is not.
+  const std::string page = Read_file(root + "/page.html");
+  EXPECT_NE(page.find("<tr class=\"k11 d g ign\"><td class=\"c\">key match<small "
+                      "class=\"why\">ignored: rules.txt:1</small></td>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<tr class=\"k0 d\">"), std::string::npos);
+  EXPECT_NE(page.find("<span class=\"chk\">check: 1 new, 0 accepted, 1 ignored</span>"),
+            std::string::npos);
 }
 
 TEST_F(ReportCheckProgram, AMalformedRuleOrBaselineEndsWithItsLineAndWritesNothing) {
