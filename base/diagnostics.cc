@@ -1,5 +1,6 @@
 #include "base/diagnostics.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
@@ -7,13 +8,22 @@
 
 #include "platform/console.h"
 #include "platform/progress_line.h"
+#include "platform/temporary_files.h"
 
 namespace {
 
 // Standard error must be unit-buffered before the first diagnostic can be
-// written, whoever writes it; this runs during static initialisation.
+// written, whoever writes it, and a failed write to standard output must end
+// the run from the first; this runs during static initialisation.
 struct Console_set_up {
-  Console_set_up() { Set_up_console_streams(); }
+  Console_set_up() {
+    Set_up_console_streams();
+    Set_console_failure_hook(On_console_failure);
+  }
+  static void On_console_failure(const std::string& reason) {
+    Output_failure(kUnit_template, __LINE__, kConsole_name, reason);
+  }
+  static constexpr const char* kConsole_name = "標準出力";
 } console_set_up;
 
 // A diagnostic can start on any thread (the comparisons of a block run on
@@ -28,19 +38,32 @@ std::recursive_mutex& Diagnostic_mutex() {
 
 // Before the first item: the diagnostic's thread owns standard error, a
 // progress line is blanked, and progress traces written so far come first.
+// A failure met while a diagnostic is written (standard output cannot take
+// the progress traces) is left to that diagnostic, which ends the run.
+std::atomic<bool> in_diagnostic{false};
+
 void Begin_diagnostic() {
   Diagnostic_mutex().lock();
+  in_diagnostic = true;
   Erase_progress_line();
   std::cout.flush();
 }
 
 Fatal_exit_hook fatal_exit_hook = nullptr;
 
+// The end of the process once it has begun: exit must not run twice, and a
+// failure met while a fatal end writes what it still writes is not reported.
+std::atomic<bool> ending{false};
+std::atomic<bool> ending_fatal{false};
+
 // Ends a diagnostic begun with Begin_diagnostic. The process ends holding the
 // lock; a hook that takes the end over gets standard error back first, since
 // the process goes on.
 [[noreturn]] void End_diagnostic(int code) {
-  if (fatal_exit_hook != nullptr) Diagnostic_mutex().unlock();
+  if (fatal_exit_hook != nullptr) {
+    in_diagnostic = false;
+    Diagnostic_mutex().unlock();
+  }
   Exit_process(code);
 }
 
@@ -50,7 +73,20 @@ void Set_fatal_exit_hook(Fatal_exit_hook hook) { fatal_exit_hook = hook; }
 
 void Exit_process(int code) {
   if (fatal_exit_hook != nullptr) fatal_exit_hook(code);
+  Remove_temporary_files();
+  if (ending.exchange(true)) std::_Exit(code);  // static destruction is already running
+  ending_fatal = code != kExit_normal;
   std::exit(code);
+}
+
+void Begin_normal_end() { ending = true; }
+
+void Output_failure(const char* unit, int line, const std::string& name,
+                    const std::string& reason) {
+  if (ending_fatal || in_diagnostic) return;
+  Fatal diagnostic(unit, line);
+  diagnostic << " file : " << name << " 書き込みエラー  ;  " << reason;
+  diagnostic.Exit(kExit_fatal);
 }
 
 void Pause() {
@@ -104,6 +140,11 @@ void Fatal::Pause_exit(int code) {
 void Fatal::Exit(int code) {
   std::cerr << '\n';
   End_diagnostic(code);
+}
+
+void Check_console() {
+  std::string reason;
+  if (!Flush_console(reason)) Console_set_up::On_console_failure(reason);
 }
 
 void Memory_failure(const char* unit, int line, std::size_t size) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 // Process exit codes.
@@ -71,6 +72,20 @@ void Set_fatal_exit_hook(Fatal_exit_hook hook);
 // Calls the installed hook, if any; otherwise (or should the hook return) ends
 // the process with `code`. Every fatal end of the system goes through here.
 [[noreturn]] void Exit_process(int code);
+
+// The program entry's own end has begun (main returns 0): a failure reported
+// from then on ends the process at once, as static destruction is under way.
+void Begin_normal_end();
+
+// A write, flush or close of output `name` failed for `reason` (the
+// system's): " file : ", the name, " 書き込みエラー  ;  " and the reason, no
+// pause, exit code 2. While a fatal end is already under way the first
+// failure has been reported and this one is left unreported: it returns.
+void Output_failure(const char* unit, int line, const std::string& name, const std::string& reason);
+
+// Writes out what standard output holds; a failure there is an output failure
+// of "標準出力" (standard output), reported from `unit` and `line`.
+void Check_console();
 
 // "  memory get error  ; size : " and the size, pause, exit code 2.
 [[noreturn]] void Memory_failure(const char* unit, int line, std::size_t size);

@@ -9,7 +9,9 @@
 
 #include "base/diagnostics.h"
 #include "base/text_helpers.h"
+#include "platform/file_identity.h"
 #include "platform/host_file_name.h"
+#include "platform/temporary_files.h"
 #include "platform/text_file_append.h"
 
 namespace {
@@ -38,18 +40,6 @@ std::unique_ptr<char[]> New_buffer(std::size_t size) {
   return std::unique_ptr<char[]>(New_array_or_fatal<char>(kUnit_template, __LINE__, size));
 }
 
-std::ios::openmode Output_flags(int mode) {
-  std::ios::openmode flags = std::ios::out;
-  if (mode == File_Basis::kOut_binary || mode == File_Basis::kAppend_binary)
-    flags |= std::ios::binary;
-  if (mode == File_Basis::kAppend_text || mode == File_Basis::kAppend_binary) {
-    flags |= std::ios::app;
-  } else {
-    flags |= std::ios::trunc;
-  }
-  return flags;
-}
-
 // A file is created under the host's name of `name`; appending extends the file
 // that reading would find, if there is one.
 std::filesystem::path Host_name_for_output(const std::string& name, int mode) {
@@ -61,16 +51,16 @@ std::filesystem::path Host_name_for_output(const std::string& name, int mode) {
 // Opens `stream` on the file that `name` means when it is read, its bytes as
 // they stand, and sets `host_name` to that file's host name; false when it
 // cannot be read as a file. A name holding a NUL byte is refused: the system
-// would open the name cut there. POSIX lets a directory be opened for reading,
-// where every read then fails; it cannot be read as a file, so it is refused
-// like an unopenable one.
+// would open the name cut there. A folder, pipe, device or socket is refused
+// before it is opened: opening a pipe waits for a writer, a device may never
+// end, and a folder opened on POSIX fails every read.
 bool Open_for_reading(const std::string& name, std::ifstream& stream,
                       std::filesystem::path& host_name) {
   if (!Can_name_file(name)) return false;
   host_name = Host_name_to_read(name);
+  if (Is_other_than_file(host_name)) return false;
   stream.open(host_name, std::ios::in | std::ios::binary);
-  std::error_code error;
-  const bool failed = stream.fail() || std::filesystem::is_directory(host_name, error);
+  const bool failed = stream.fail();
   if (failed && stream.is_open()) stream.close();
   return !failed;
 }
@@ -96,18 +86,29 @@ void Remove_if_file(const std::filesystem::path& host_name) {
 
 File_Basis::File_Basis() = default;
 
-File_Basis::~File_Basis() { Close(); }
+File_Basis::~File_Basis() {
+  Close();
+  if (!host_scratch.empty()) Unregister_temporary_file(host_scratch);
+}
 
 void File_Basis::Open(int mode, const std::string& name, const char* unit, int line, int size) {
-  Open_file(mode, name, unit, line, size, false);
+  Open_file(mode, name, unit, line, size, Output_kind::plain);
 }
 
 void File_Basis::Open_new(int mode, const std::string& name, const char* unit, int line) {
-  Open_file(mode, name, unit, line, 0, mode == kOut_text || mode == kOut_binary);
+  const bool fresh = mode == kOut_text || mode == kOut_binary;
+  Open_file(mode, name, unit, line, 0, fresh ? Output_kind::fresh : Output_kind::plain);
 }
 
+void File_Basis::Open_in_place(int mode, const std::string& name, const char* unit, int line) {
+  const bool in_place = mode == kOut_text || mode == kOut_binary;
+  Open_file(mode, name, unit, line, 0, in_place ? Output_kind::in_place : Output_kind::plain);
+}
+
+std::string File_Basis::Temporary_name(const std::string& name) { return name + ".tmp"; }
+
 void File_Basis::Open_file(int mode, const std::string& name, const char* unit, int line, int size,
-                           bool fresh) {
+                           Output_kind kind) {
   // A failed open ends the process, but static objects (the warning log) still
   // write at its end: their writes must go where they went before this call,
   // not into a stream that never opened.
@@ -124,6 +125,13 @@ void File_Basis::Open_file(int mode, const std::string& name, const char* unit, 
 
   bool failed;
   if (mode == kIn_text || mode == kIn_binary) {
+    if (Is_not_a_file(name)) {
+      sw_direct = sw_direct_before;
+      Fatal diagnostic(kUnit_template, __LINE__);
+      diagnostic << " function : " << mode << " file : " << name << " 通常のfileではない  " << unit
+                 << " : " << line;
+      diagnostic.Exit(kExit_fatal);
+    }
     if (!buffer) buffer = New_buffer(kInput_buffer_size);
     // Line ends are found by the scanner on every platform, so the bytes are
     // read as they stand whatever the mode.
@@ -133,12 +141,33 @@ void File_Basis::Open_file(int mode, const std::string& name, const char* unit, 
   } else {
     if (!output_buffer) {
       output_buffer = New_buffer(kOutput_buffer_size);
-      output.rdbuf()->pubsetbuf(output_buffer.get(), kOutput_buffer_size);
+      output_file.Use_buffer(output_buffer.get(), kOutput_buffer_size);
+      output_file.Set_failure_hook(On_output_failure, this);
     }
     host_name = Host_name_for_output(name, mode);
-    if (fresh) Remove_if_file(host_name);
-    output.open(host_name, Output_flags(mode));
-    failed = output.fail();
+    host_in_place.clear();
+    if (kind == Output_kind::in_place) {
+      host_in_place = host_name;
+      host_name = Host_name_to_write(Temporary_name(name));
+    }
+    const bool append = mode == kAppend_text || mode == kAppend_binary;
+    const bool text = mode == kOut_text || mode == kAppend_text;
+    // What cannot be replaced (a folder in the way) refuses the open, as it
+    // would refuse an open of the name itself.
+    failed = kind == Output_kind::in_place && Is_other_than_file(host_in_place);
+    if (!failed) {
+      if (kind != Output_kind::plain) Remove_if_file(host_name);
+      failed = !output_file.Open(host_name, append, text);
+    }
+    output.clear();
+    if (!failed && kind != Output_kind::plain) {
+      // Held as temporary: an in-place output until it is renamed, a scratch
+      // file while this record file lives.
+      if (!host_scratch.empty()) Unregister_temporary_file(host_scratch);
+      host_scratch.clear();
+      if (kind == Output_kind::fresh) host_scratch = host_name;
+      Register_temporary_file(host_name);
+    }
   }
   if (failed) {
     sw_direct = sw_direct_before;
@@ -452,11 +481,31 @@ void File_Basis::Close() {
         << " File Close :                 " << name_file << " cnt_in : " << cnt_in << '\n';
   }
   if (sw_open_out == 1) {
-    output.close();
-    sw_open_out = 2;
+    Close_output();
     Trace(kUnit_template, __LINE__)
         << " File Close :                 " << name_file << " cnt_out : " << cnt_out << '\n';
+    Check_console();
   }
+}
+
+void File_Basis::Close_output() {
+  sw_open_out = 2;
+  const bool closed = output_file.Close();
+  if (!closed) Output_failure(kUnit_template, __LINE__, name_file, output_file.Failure());
+  if (host_in_place.empty()) return;
+  // A file that was not written whole never takes the place of its name.
+  std::string reason;
+  if (closed && !Move_into_place(host_name, host_in_place, reason)) {
+    Output_failure(kUnit_template, __LINE__, name_file, reason);
+  }
+  Unregister_temporary_file(host_name);
+  host_name = host_in_place;
+  host_in_place.clear();
+}
+
+void File_Basis::On_output_failure(void* self) {
+  const File_Basis& file = *static_cast<File_Basis*>(self);
+  Output_failure(kUnit_template, __LINE__, file.name_file, file.output_file.Failure());
 }
 
 void File_Basis::Trace_known_read(int mode, const std::string& name, const char* unit, int line,
@@ -471,9 +520,12 @@ void File_Basis::Trace_input_open(int mode, const std::string& name, const char*
   Open_on_bytes(mode, name, unit, line, 0, Input_bytes());
 }
 
-bool File_Basis::Append_text_of(const File_Basis& from) {
+void File_Basis::Append_text_of(const File_Basis& from) {
   output.flush();
-  return Append_text_file(from.host_name, host_name);
+  std::string reason;
+  if (!Append_text_file(from.host_name, host_name, reason)) {
+    Output_failure(kUnit_template, __LINE__, name_file, reason);
+  }
 }
 
 bool File_Basis::Read_file_quietly(const std::string& name, const Input_bytes* same_as,
@@ -509,6 +561,10 @@ bool File_Basis::Can_read_file(const std::string& name) {
   std::ifstream file;
   std::filesystem::path host_name;
   return Open_for_reading(name, file, host_name);
+}
+
+bool File_Basis::Is_not_a_file(const std::string& name) {
+  return Can_name_file(name) && Is_other_than_file(Host_name_to_read(name));
 }
 
 std::size_t File_Basis::Line_length_limit() { return kLine_length_limit; }

@@ -9,6 +9,13 @@
 // reads that come before the records are read, the fresh output files, and the
 // copy of one written file behind another all go through it, and a file's name
 // becomes the host's name of the file once, when it is opened.
+//
+// Every write and close of an output is checked: the first that fails ends the
+// run with a diagnostic naming the file and the system's reason. An output
+// opened in place (Open_in_place) is written under a temporary name beside its
+// name and renamed into place when it is closed, so no file under its name is
+// ever left cut. Only a file is read: a folder, pipe, device or socket is
+// refused without being opened.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +28,7 @@
 #include <string_view>
 
 #include "base/input_bytes.h"
+#include "platform/output_file.h"
 
 class File_Basis {
  public:
@@ -50,7 +58,19 @@ class File_Basis {
   // the open, which writes through a link and refuses a folder. A large file
   // emptied in place is written out by the file system when it is closed
   // again, which can cost more than what is written.
+  // The new file is the run's scratch file: while this record file lives it
+  // is a temporary file of the run, removed if the run is interrupted or ends
+  // fatally.
   void Open_new(int mode, const std::string& name, const char* unit, int line);
+  // Opens `name` for writing (mode 3 or 4) under its temporary name
+  // (Temporary_name), removed first if it is a file; Close renames the
+  // complete file into place, replacing what stands under `name`. Opens and
+  // closes are traced under `name`. Every result file and the summary are
+  // written so: whatever fills them (the writers, Append_text_of,
+  // Write_bytes), what appears under `name` is whole.
+  void Open_in_place(int mode, const std::string& name, const char* unit, int line);
+  // The name under which an output opened in place is written until it is closed.
+  static std::string Temporary_name(const std::string& name);
 
   // Opens the record file for input (mode 1 or 2) on the bytes of file `name`
   // read before (Read_whole_input), which it keeps while it is open: records,
@@ -69,8 +89,8 @@ class File_Basis {
 
   // Appends the text of the file that `from` wrote and closed behind what this
   // open output holds (Append_text_file: each line end once, the platform's
-  // way); false when a file cannot be opened or a read or write fails.
-  bool Append_text_of(const File_Basis& from);
+  // way). A failed read or write ends the run as any failed write does.
+  void Append_text_of(const File_Basis& from);
 
   // Reads the whole of file `name` into `bytes`, without a trace
   // (Read_input_bytes, compared with `same_as` when given); false, with `bytes`
@@ -84,6 +104,8 @@ class File_Basis {
                                     Side_by_side& seen);
   // True when file `name` can be opened for reading as a file.
   static bool Can_read_file(const std::string& name);
+  // True when `name` stands for something that exists but is no file.
+  static bool Is_not_a_file(const std::string& name);
 
   // 2 = a record was returned in `text`; 1 = end of input (`text` empty).
   int Get_record(std::string& text);
@@ -142,8 +164,13 @@ class File_Basis {
   bool Is_open_for_input_mode() const;
   [[noreturn]] void Not_input_failure(int line) const;
   std::ostream& Sink();
+  // How an output is opened: as it is, as a new scratch file, or in place.
+  enum class Output_kind { plain, fresh, in_place };
   void Open_file(int mode, const std::string& name, const char* unit, int line, int size_record,
-                 bool fresh);
+                 Output_kind kind);
+  // The failure hook of the output: ends the run naming this file.
+  static void On_output_failure(void* self);
+  void Close_output();
 
   int32_t cnt_in = 0;
   int32_t cnt_out = 0;
@@ -161,9 +188,16 @@ class File_Basis {
   std::unique_ptr<char[]> buffer;
   std::unique_ptr<char[]> output_buffer;
   std::ifstream input;
-  std::ofstream output;
+  Output_file output_file;
+  std::ostream output{&output_file};
   std::string name_file;
-  std::filesystem::path host_name;  // the host's name of the file opened last
+  // The host's name of the file opened last: for an output opened in place,
+  // its temporary name, and `host_in_place` the name it is renamed to when
+  // complete (empty otherwise). `host_scratch`: the scratch file this record
+  // file holds as a temporary file of the run.
+  std::filesystem::path host_name;
+  std::filesystem::path host_in_place;
+  std::filesystem::path host_scratch;
   int32_t sw_eof = 2;
   int32_t sw_reread = 2;
   int32_t sw_direct = 1;

@@ -28,6 +28,8 @@ bool Can_name_file(const std::string& name) { return name.find('\0') == std::str
 
 int Is_file_exist(const std::string& name) { return File_Basis::Can_read_file(name) ? 1 : 2; }
 
+bool Is_not_a_file(const std::string& name) { return File_Basis::Is_not_a_file(name); }
+
 int Is_digit_all(const std::string& text) {
   if (text.empty()) return 2;
   for (const char c : text) {

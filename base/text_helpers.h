@@ -14,8 +14,12 @@ int Get_word(const std::string& text, int& position, char separator, std::string
 // system would end the name and so reach a different file.
 bool Can_name_file(const std::string& name);
 
-// 1 when a file of that name can be opened for reading, else 2.
+// 1 when a file of that name can be opened for reading, else 2. A name that
+// stands for something other than a file (a folder, pipe, device, socket) is
+// 2 without being opened.
 int Is_file_exist(const std::string& name);
+// True when the name stands for something that exists but is no file.
+bool Is_not_a_file(const std::string& name);
 
 // 1 when the text is not empty and all its characters are '0'..'9', else 2.
 int Is_digit_all(const std::string& text);

@@ -43,6 +43,7 @@ Warning::~Warning() {
     sw_written = 1;
   }
   file.Close();
+  Check_console();  // the lines went there when no file was named
   if (sw_written == 1 && !name_file.empty()) Open_document(name_file);
 }
 

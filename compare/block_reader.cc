@@ -61,6 +61,8 @@ int Compare_Sub::Set_from_record(int function, int record_no, File_Basis& file, 
   if (key == "NAME_FILE_NEW_COMPARE") {
     if (!name_file_new.empty()) {
       report(__LINE__, " NAME_FILE_NEW_COMPARE : 重複指定エラー 　　      ", name_file_new, value);
+    } else if (Is_not_a_file(value)) {
+      report(__LINE__, " NAME_FILE_NEW_COMPARE : 通常のfileではない       ", value, kNo_value);
     } else if (Is_file_exist(value) != 1) {
       report(__LINE__, " NAME_FILE_NEW_COMPARE : 指定fileが存在しない     ", value, kNo_value);
     } else {
@@ -69,6 +71,8 @@ int Compare_Sub::Set_from_record(int function, int record_no, File_Basis& file, 
   } else if (key == "NAME_FILE_OLD_COMPARE") {
     if (!name_file_old.empty()) {
       report(__LINE__, " NAME_FILE_OLD_COMPARE : 重複指定エラー           ", name_file_old, value);
+    } else if (Is_not_a_file(value)) {
+      report(__LINE__, " NAME_FILE_OLD_COMPARE : 通常のfileではない       ", value, kNo_value);
     } else if (Is_file_exist(value) != 1) {
       report(__LINE__, " NAME_FILE_OLD_COMPARE : 指定fileが存在しない     ", value, kNo_value);
     } else {

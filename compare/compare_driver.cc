@@ -44,12 +44,15 @@ struct Array_pair {
 };
 
 // Opens `file` for writing a result or body file: TAB, line feed, line feed.
-// A body goes to a new file (File_Basis::Open_new).
-void Open_output(File_Basis& file, const std::string& name, int line, bool fresh = false) {
-  if (fresh) {
+// A body goes to a new scratch file (File_Basis::Open_new), a result file is
+// written in place (File_Basis::Open_in_place): it appears under its name only
+// when complete.
+enum class Output_for { body, result };
+void Open_output(File_Basis& file, const std::string& name, int line, Output_for what) {
+  if (what == Output_for::body) {
     file.Open_new(File_Basis::kOut_text, name, kUnit_compare, line);
   } else {
-    file.Open(File_Basis::kOut_text, name, kUnit_compare, line, 0);
+    file.Open_in_place(File_Basis::kOut_text, name, kUnit_compare, line);
   }
   file.Set_Separate(1, '\t');
   file.Set_Separate(2, '\n');
@@ -391,7 +394,7 @@ void Write_result_file(Compare_Sub& s, const std::string& result_name, const Fil
   File_Basis body_read;
   body_read.Trace_input_open(File_Basis::kIn_text, body_name, kUnit_compare, __LINE__);
   File_Basis result;
-  Open_output(result, result_name, __LINE__);
+  Open_output(result, result_name, __LINE__, Output_for::result);
   s.Print1(3, result, number, nullptr, range, 0, 0);
   result.Append_text_of(body);
   body_read.Close();
@@ -402,7 +405,7 @@ void Write_result_file(Compare_Sub& s, const std::string& result_name, const Fil
 // A block that is not compared still gets its result file: the header alone.
 void Write_header_only(Compare_Sub& s, const std::string& result_name, int number) {
   File_Basis result;
-  Open_output(result, result_name, __LINE__);
+  Open_output(result, result_name, __LINE__, Output_for::result);
   s.Print1(3, result, number, nullptr, nullptr, 0, 0);
   result.Close();
   Append_to_pass(result_name);
@@ -431,7 +434,7 @@ int Compare_range(Compare_Sub& s, const Comparison_work& work, const std::string
       base + std::to_string(number) + (cnt_range > 1 ? "-" + std::to_string(k) : "") + ".dat";
   const std::string body_name = base + "tempfile.dat";
   File_Basis body;
-  Open_output(body, body_name, __LINE__, true);
+  Open_output(body, body_name, __LINE__, Output_for::body);
   const int code = Write_body(s, range_work, body, work.Index_table(), known_equal, progress);
   body.Close();
   Write_result_file(s, result_name, body, body_name, number, range);

@@ -99,6 +99,10 @@ void Compare_Main::Set_compare_list(const std::string& value) {
   if (!name_file_compare.empty()) {
     Report_duplicate(__LINE__, " Compare_Main::Set_from_record NAME_FILE_COMPARE DUPLICATE   ; ",
                      name_file_compare, value);
+  } else if (Is_not_a_file(value)) {
+    warning_log.Put_Warning(1, kUnit_compare, __LINE__,
+                            " NAME_FILE_COMPARE 指定fileが通常のfileではない ", value, kNo_value);
+    sw_error = 1;
   } else if (Is_file_exist(value) != 1) {
     warning_log.Put_Warning(1, kUnit_compare, __LINE__,
                             " NAME_FILE_COMPARE 指定fileが存在していない ", value, kNo_value);
@@ -160,7 +164,9 @@ void Compare_Main::Run() {
 
   const std::string base = name_file_output.empty() ? kDefault_output_base : name_file_output;
   const std::string name_summary = base + "0.dat";
-  summary.Open(File_Basis::kOut_text, name_summary, kUnit_compare, __LINE__, 0);
+  // Written in place and closed after every result file: a run that does not
+  // come to its end leaves no summary of its own.
+  summary.Open_in_place(File_Basis::kOut_text, name_summary, kUnit_compare, __LINE__);
   summary.Set_Separate(1, ' ');
   summary.Set_Separate(2, '\n');
   summary.Set_Separate(3, '\n');

@@ -1,7 +1,8 @@
 // The program entry: start-up and shutdown of a run in their fixed order.
 //
-// Sets up the heap, creates the run controller and the two trace files (Debug.dat, Pass.dat),
-// reads envdef2.dat, prints the settings, runs every comparison when the
+// Fills closed standard streams with the null device, sets up the heap and the
+// removal of temporary files at an interrupt, creates the run controller and the two trace files
+// (Debug.dat, Pass.dat), reads envdef2.dat, prints the settings, runs every comparison when the
 // definition is sound, opens the comparison workbook for the operator and
 // closes the trace files. The warning log is written after main returns (or
 // after any exit) by its own static destruction.
@@ -17,6 +18,8 @@
 #include "platform/console.h"
 #include "platform/document_opener.h"
 #include "platform/heap_setup.h"
+#include "platform/output_failure_seam.h"
+#include "platform/temporary_files.h"
 
 namespace {
 
@@ -35,8 +38,11 @@ void Put_Banner() {
 }  // namespace
 
 int main() {
+  Reopen_closed_standard_streams();
   Set_up_heap();
   Set_up_console_streams();
+  Set_up_output_failure_seam();
+  Remove_temporary_files_on_interrupt();
 
   Compare_Main compare_main;
   File_Basis file_console;  // never opened: what is written to it goes to standard output
@@ -64,5 +70,7 @@ int main() {
   file_pass.Close();
   p_file_debug = nullptr;
   p_file_pass = nullptr;
+  Check_console();
+  Begin_normal_end();
   return 0;
 }

@@ -1,21 +1,51 @@
 #include "platform/console.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <streambuf>
 #include <string>
 
+#include "platform/output_failure_seam.h"
+
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <climits>
 
 #include "platform/lead_byte.h"
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace {
+
+// The first failure of standard output: its reason, and whom to tell.
+struct Output_failure_state {
+  bool failed = false;
+  std::string reason;
+  void (*hook)(const std::string& reason) = nullptr;
+};
+
+Output_failure_state& Output_failure_record() {
+  static Output_failure_state* const state = new Output_failure_state;  // never destroyed
+  return *state;
+}
+
+// Keeps the reason of errno for the first failure of standard output and
+// tells the hook; a failure of standard error has no one to tell.
+void Note_failure(Standard_stream stream) {
+  Output_failure_state& record = Output_failure_record();
+  if (stream != Standard_stream::output || record.failed) return;
+  record.failed = true;
+  record.reason = std::strerror(errno != 0 ? errno : EIO);
+  if (record.hook != nullptr) record.hook(record.reason);
+}
 
 std::FILE* C_stream(Standard_stream stream) {
   return stream == Standard_stream::output ? stdout : stderr;
@@ -36,14 +66,25 @@ class Standard_stream_buffer : public std::streambuf {
   int_type overflow(int_type c) override {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     const char byte = traits_type::to_char_type(c);
-    return Write_standard_stream(stream_, std::string_view(&byte, 1)) ? c : traits_type::eof();
+    errno = 0;
+    if (Write_standard_stream(stream_, std::string_view(&byte, 1))) return c;
+    Note_failure(stream_);
+    return traits_type::eof();
   }
   std::streamsize xsputn(const char* text, std::streamsize count) override {
     if (count <= 0) return 0;
     const std::string_view bytes(text, static_cast<std::size_t>(count));
-    return Write_standard_stream(stream_, bytes) ? count : 0;
+    errno = 0;
+    if (Write_standard_stream(stream_, bytes)) return count;
+    Note_failure(stream_);
+    return 0;
   }
-  int sync() override { return Flush_standard_stream(stream_) ? 0 : -1; }
+  int sync() override {
+    errno = 0;
+    if (Flush_standard_stream(stream_)) return 0;
+    Note_failure(stream_);
+    return -1;
+  }
 
  private:
   Standard_stream stream_;
@@ -204,3 +245,38 @@ bool Write_standard_stream_utf8(Standard_stream stream, std::string_view text) {
 #endif
 
 bool Flush_standard_stream(Standard_stream stream) { return std::fflush(C_stream(stream)) == 0; }
+
+void Set_console_failure_hook(void (*hook)(const std::string& reason)) {
+  Output_failure_record().hook = hook;
+}
+
+bool Flush_console(std::string& reason) {
+  std::cout.flush();
+  errno = 0;
+  if (Output_call_fails() || !Flush_standard_stream(Standard_stream::output))
+    Note_failure(Standard_stream::output);
+  const Output_failure_state& record = Output_failure_record();
+  if (record.failed) reason = record.reason;
+  return !record.failed;
+}
+
+void Reopen_closed_standard_streams() {
+#ifdef _WIN32
+  // A process started without a console or handles has no system file behind
+  // a standard stream; the null device takes its place.
+  if (_get_osfhandle(0) < 0) (void)std::freopen("NUL", "r", stdin);
+  if (_get_osfhandle(1) < 0) (void)std::freopen("NUL", "w", stdout);
+  if (_get_osfhandle(2) < 0) (void)std::freopen("NUL", "w", stderr);
+#else
+  // The system gives an opened file the lowest free descriptor: checked in
+  // order, each closed one is filled by the null device itself.
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != descriptor) {
+      dup2(opened, descriptor);
+      close(opened);
+    }
+  }
+#endif
+}

@@ -12,11 +12,13 @@
 // as they are.
 //
 // Standard error is unit-buffered, so a diagnostic is complete on the terminal
-// before the operator is asked to press a key. The diagnostics run
+// before the operator is asked to press a key. A write to standard output that
+// fails is seen at once, with the system's reason (Set_console_failure_hook). The diagnostics run
 // Set_up_console_streams during static initialisation, so every program that
 // can write a diagnostic has it before main; calling it again is harmless.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 enum class Standard_stream { output, error };
@@ -34,6 +36,20 @@ bool Write_standard_stream_utf8(Standard_stream stream, std::string_view text);
 
 // Hands what the C stream holds to the system. False when that failed.
 bool Flush_standard_stream(Standard_stream stream);
+
+// Reopens standard input, output or error on the null device when the process
+// was started with it closed, so that no file the program opens takes its
+// place (and gets what is written to the console). Runs first in main.
+void Reopen_closed_standard_streams();
+
+// Writes out what std::cout and standard output hold. False, with the
+// system's reason, when that or an earlier write to standard output failed (a
+// full disk, a closed pipe). Each call is an output call of the failure seam
+// (platform/output_failure_seam.h).
+bool Flush_console(std::string& reason);
+
+// Called at the first failed write to standard output, with the reason.
+void Set_console_failure_hook(void (*hook)(const std::string& reason));
 
 #ifdef _WIN32
 #include <string>

@@ -1,12 +1,22 @@
 #include "platform/text_file_append.h"
 
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <memory>
+
+#include "platform/output_failure_seam.h"
 
 namespace {
 
 // Reads of this size keep the copy at the speed of the system cache.
 constexpr std::size_t kCopy_buffer_size = 1 << 20;
+
+// Keeps the system's reason of the failure that errno holds; returns false.
+bool Failed(std::string& reason) {
+  reason = std::strerror(errno != 0 ? errno : EIO);
+  return false;
+}
 
 }  // namespace
 
@@ -35,7 +45,8 @@ bool Copy_as_text(std::FILE* in, std::FILE* out) {
       held_cr = c == '\r';
       if (!held_cr) lines += c;
     }
-    if (std::fwrite(lines.data(), 1, lines.size(), out) != lines.size()) return false;
+    if (Output_call_fails() || std::fwrite(lines.data(), 1, lines.size(), out) != lines.size())
+      return false;
   }
   if (held_cr && std::fputc('\r', out) == EOF) return false;
   return std::ferror(in) == 0;
@@ -43,20 +54,31 @@ bool Copy_as_text(std::FILE* in, std::FILE* out) {
 
 }  // namespace
 
-bool Append_text_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+bool Append_text_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                      std::string& reason) {
+  errno = 0;
   std::FILE* in = _wfopen(from.c_str(), L"rb");
-  if (in == nullptr) return false;
+  if (in == nullptr) return Failed(reason);
   // Text mode: each LF is written as CR LF. "r+" rather than "a", which would
   // create a missing file.
   std::FILE* out = _wfopen(to.c_str(), L"r+");
   if (out == nullptr) {
     std::fclose(in);
-    return false;
+    return Failed(reason);
   }
   bool copied = std::fseek(out, 0, SEEK_END) == 0 && Copy_as_text(in, out);
+  const int saved = errno;
   std::fclose(in);
-  if (std::fclose(out) != 0) copied = false;
-  return copied;
+  errno = saved;
+  // The file is closed whatever happened; a failed close fails the copy.
+  const bool close_fails = copied && Output_call_fails();
+  if (std::fclose(out) != 0 || close_fails) {
+    if (!copied) errno = saved;
+    copied = false;
+  } else if (!copied) {
+    errno = saved;
+  }
+  return copied || Failed(reason);
 }
 
 #else
@@ -77,6 +99,7 @@ bool Copy_through_buffer(int in, int out) {
     if (got < 0) return false;
     if (got == 0) return true;
     for (ssize_t done = 0; done < got;) {
+      if (Output_call_fails()) return false;
       const ssize_t put = write(out, buffer.get() + done, static_cast<std::size_t>(got - done));
       if (put < 0 && errno == EINTR) continue;
       if (put < 0) return false;
@@ -91,6 +114,7 @@ bool Copy_bytes(int in, int out) {
   // Inside the system where it can; a file system or kernel that cannot copy
   // between these files leaves the rest to the buffer.
   for (;;) {
+    if (Output_call_fails()) return false;
     const ssize_t put = copy_file_range(in, nullptr, out, nullptr, kCopy_buffer_size * 64, 0);
     if (put == 0) return true;
     if (put < 0 && errno == EINTR) continue;
@@ -103,19 +127,30 @@ bool Copy_bytes(int in, int out) {
 
 }  // namespace
 
-bool Append_text_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+bool Append_text_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                      std::string& reason) {
+  errno = 0;
   const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
+  if (in < 0) return Failed(reason);
   // Not O_APPEND, which the system's copy refuses: the copy starts at the end.
   const int out = open(to.c_str(), O_WRONLY | O_CLOEXEC);
   if (out < 0) {
     close(in);
-    return false;
+    return Failed(reason);
   }
   bool copied = lseek(out, 0, SEEK_END) >= 0 && Copy_bytes(in, out);
+  const int saved = errno;
   close(in);
-  if (close(out) != 0) copied = false;
-  return copied;
+  errno = saved;
+  // The file is closed whatever happened; a failed close fails the copy.
+  const bool close_fails = copied && Output_call_fails();
+  if (close(out) != 0 || close_fails) {
+    if (!copied) errno = saved;
+    copied = false;
+  } else if (!copied) {
+    errno = saved;
+  }
+  return copied || Failed(reason);
 }
 
 #endif

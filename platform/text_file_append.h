@@ -8,10 +8,14 @@
 // buffer; on Linux they are copied inside the system (copy_file_range), on
 // other POSIX systems through a large buffer. Both names are host names; the
 // text goes behind what `to` holds, so whatever wrote to it must have flushed.
-// Returns false when a file cannot be opened or a read or write fails; what was
-// appended until then stays.
+// Returns false, with the system's reason in `reason`, when a file cannot be
+// opened or a read, write or close fails; what was appended until then stays.
+// The copy's writes and its close are output calls of the failure seam
+// (platform/output_failure_seam.h).
 #pragma once
 
 #include <filesystem>
+#include <string>
 
-bool Append_text_file(const std::filesystem::path& from, const std::filesystem::path& to);
+bool Append_text_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                      std::string& reason);

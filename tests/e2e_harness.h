@@ -187,15 +187,14 @@ class Folder {
   // What the tool asked to open, one argument a line.
   std::string Opened() const { return Read_text_file(root + "/opened.txt"); }
 
-  // Runs the binary in the work folder with standard input closed.
-  Run_result Run() const {
-    Run_result result;
+  // The run of the binary in the work folder with standard input closed, its
+  // standard output and error into files beside the work folder, and the
+  // folder's `environment` added (for a test that starts it its own way).
+  Process Prepared() const {
     Process process;
     process.program = Binary();
-    if (process.program.empty()) {
+    if (process.program.empty())
       ADD_FAILURE() << "VERGLA_BINARY is not set and no entry/vergla beside the tests";
-      return result;
-    }
     process.folder = work;
     process.out_path = root + "/stdout.txt";
     process.err_path = root + "/stderr.txt";
@@ -204,6 +203,15 @@ class Folder {
     process.environment = {{"PATH", bin + ":" + (old_path != nullptr ? old_path : "/usr/bin:/bin")},
                            {"LC_ALL", locale}};
 #endif
+    process.environment.insert(process.environment.end(), environment.begin(), environment.end());
+    return process;
+  }
+
+  // Runs the binary as Prepared says.
+  Run_result Run() const {
+    Run_result result;
+    const Process process = Prepared();
+    if (process.program.empty()) return result;
     result.exit_code = Run_process(process);
     if (result.exit_code == kKilled) ADD_FAILURE() << "vergla was killed or ran over 60 s";
     result.out = Read_text_file(process.out_path);
@@ -215,6 +223,7 @@ class Folder {
   std::string work;
   std::string bin;
   std::string locale = "C";
+  std::vector<std::pair<std::string, std::string>> environment;  // added for the run
 
  private:
   // VERGLA_BINARY, else the binary of the same build tree as this test.

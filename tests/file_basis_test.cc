@@ -336,7 +336,7 @@ TEST_F(File_Basis_test, FreshOutputAndTheCopyOfOneFileBehindAnother) {
   result.Open(File_Basis::kOut_text, Path("result.dat"), "tester", 2, 0);
   result.Get_stream() << "h";
   result.Put_Separate(2, 1);
-  EXPECT_TRUE(result.Append_text_of(body));
+  result.Append_text_of(body);
   result.Close();
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(Read(kept), "earlier");
@@ -368,8 +368,9 @@ TEST_F(File_Basis_test, OpenFailuresAreFatalWithoutPause) {
         ::testing::ExitedWithCode(2), Stderr_is("* <templateV02> # " + c.message + "\n"))
         << c.mode;
   }
-  // A directory is not a file to read or write.
+  // A directory is not a file to read (refused before it is opened) or write.
   for (const int mode : {1, 2, 3}) {
+    const char* refusal = mode == 3 ? " cannot open  " : " 通常のfileではない  ";
     EXPECT_EXIT(
         {
           Input_at_end();
@@ -378,7 +379,7 @@ TEST_F(File_Basis_test, OpenFailuresAreFatalWithoutPause) {
         },
         ::testing::ExitedWithCode(2),
         Stderr_is("* <templateV02> #  function : " + std::to_string(mode) + " file : " + dir +
-                  " cannot open  tester : 77\n"))
+                  refusal + "tester : 77\n"))
         << mode;
   }
   // A name holding a NUL byte is never opened under the part before it.

@@ -142,15 +142,25 @@ inline std::vector<std::string> Environment_entries(
   return entries;
 }
 
-inline int Run_process(const Process& process) {
+// Starts the process (see Run_process); 0 when it cannot be started.
+inline pid_t Start_process(const Process& process) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, process.folder.c_str());
   posix_spawn_file_actions_addclose(&actions, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, process.out_path.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, process.err_path.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // An empty path leaves that output closed.
+  if (process.out_path.empty()) {
+    posix_spawn_file_actions_addclose(&actions, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, process.out_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  if (process.err_path.empty()) {
+    posix_spawn_file_actions_addclose(&actions, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, process.err_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   std::vector<std::string> entries = Environment_entries(process.environment);
   std::vector<char*> environment;
   for (std::string& entry : entries) environment.push_back(entry.data());
@@ -166,9 +176,14 @@ inline int Run_process(const Process& process) {
   const int failed =
       posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return kKilled;
+  return failed != 0 ? 0 : pid;
+}
+
+// Waits for a started process within `time_limit_seconds`; its exit code, or
+// kKilled.
+inline int Wait_for_process(pid_t pid, int time_limit_seconds) {
   int status = 0;
-  const time_t deadline = time(nullptr) + process.time_limit_seconds;
+  const time_t deadline = time(nullptr) + time_limit_seconds;
   while (waitpid(pid, &status, WNOHANG) == 0) {
     if (time(nullptr) > deadline) {
       kill(pid, SIGKILL);
@@ -178,6 +193,12 @@ inline int Run_process(const Process& process) {
     usleep(2000);
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : kKilled;
+}
+
+inline int Run_process(const Process& process) {
+  const pid_t pid = Start_process(process);
+  if (pid == 0) return kKilled;
+  return Wait_for_process(pid, process.time_limit_seconds);
 }
 
 #endif

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/output_failure_seam.h"
 #include "tests/host_support.h"
 
 namespace {
@@ -46,7 +47,8 @@ TEST_F(Text_file_append_test, LinesFollowTheHeadWithOneLineEndEach) {
   };
   for (const auto& c : cases) {
     const std::string to = Text_file("to.txt", "head\n");
-    ASSERT_TRUE(Append_text_file(Text_file("from.txt", c.body), to)) << c.label;
+    std::string reason;
+    ASSERT_TRUE(Append_text_file(Text_file("from.txt", c.body), to, reason)) << c.label;
     std::string expected = "head" + kText_line_end;
     for (const char ch : c.body) expected += ch == '\n' ? kText_line_end : std::string(1, ch);
     EXPECT_TRUE(Read_file(to) == expected) << c.label;
@@ -55,10 +57,24 @@ TEST_F(Text_file_append_test, LinesFollowTheHeadWithOneLineEndEach) {
 
 TEST_F(Text_file_append_test, MissingFileAppendsNothing) {
   const std::string to = Text_file("to.txt", "head\n");
-  EXPECT_FALSE(Append_text_file(dir + "/missing.txt", to));
-  EXPECT_FALSE(Append_text_file(Text_file("from.txt", "a\n"), dir + "/missing.txt"));
+  std::string reason;
+  EXPECT_FALSE(Append_text_file(dir + "/missing.txt", to, reason));
+  EXPECT_EQ(reason, "No such file or directory");
+  EXPECT_FALSE(Append_text_file(Text_file("from.txt", "a\n"), dir + "/missing.txt", reason));
   EXPECT_EQ(Read_text_file(to), "head\n");
   EXPECT_FALSE(std::filesystem::exists(dir + "/missing.txt"));
+}
+
+// A write or the close of the copy that fails is reported with its reason.
+TEST_F(Text_file_append_test, AFailedWriteOrCloseIsReported) {
+  for (const long failing_call : {1, 2}) {
+    const std::string to = Text_file("to.txt", "head\n");
+    std::string reason;
+    Fail_output_call(failing_call);
+    EXPECT_FALSE(Append_text_file(Text_file("from.txt", "a\n"), to, reason)) << failing_call;
+    Fail_output_call(0);
+    EXPECT_EQ(reason, "No space left on device") << failing_call;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,199 @@
+#include "platform/output_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/output_failure_seam.h"
+
+#ifdef _WIN32
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+// The file is opened with every sharing right, deleting included, so that an
+// interrupted run can remove its temporary files while they are still open.
+int Open_descriptor(const std::filesystem::path& host_name, bool append, bool text) {
+  const HANDLE handle = CreateFileW(
+      host_name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
+    return -1;
+  }
+  if (append) SetFilePointer(handle, 0, nullptr, FILE_END);
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
+                                         (text ? _O_TEXT : _O_BINARY) | (append ? _O_APPEND : 0));
+  if (descriptor < 0) CloseHandle(handle);
+  return descriptor;
+}
+
+long Write_some(int descriptor, const char* data, std::size_t size) {
+  const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+  return _write(descriptor, data, chunk);
+}
+
+int Close_descriptor(int descriptor) { return _close(descriptor); }
+
+bool Rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  const DWORD error = GetLastError();
+  errno = error == ERROR_DISK_FULL ? ENOSPC : error == ERROR_FILE_NOT_FOUND ? ENOENT : EACCES;
+  return false;
+}
+
+}  // namespace
+
+#else
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+int Open_descriptor(const std::filesystem::path& host_name, bool append, bool /*text*/) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  return open(host_name.c_str(), flags, 0666);
+}
+
+long Write_some(int descriptor, const char* data, std::size_t size) {
+  return write(descriptor, data, size);
+}
+
+int Close_descriptor(int descriptor) { return close(descriptor); }
+
+bool Rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+#endif
+
+Output_file::~Output_file() {
+  if (descriptor >= 0) Close_descriptor(descriptor);
+}
+
+void Output_file::Use_buffer(char* given, std::size_t size) {
+  area = given;
+  area_size = size;
+  setp(area, area + area_size);
+}
+
+void Output_file::Set_failure_hook(Failure_hook given, void* owner) {
+  hook = given;
+  hook_owner = owner;
+}
+
+bool Output_file::Open(const std::filesystem::path& host_name, bool append, bool text) {
+  if (descriptor >= 0) Close();
+  failed = false;
+  failure.clear();
+  setp(area, area + area_size);
+  descriptor = Open_descriptor(host_name, append, text);
+  if (descriptor < 0) Note_failure();
+  return descriptor >= 0;
+}
+
+void Output_file::Note_failure() {
+  if (failed) return;
+  failed = true;
+  failure = std::strerror(errno != 0 ? errno : EIO);
+}
+
+bool Output_file::Write_all(const char* data, std::size_t size) {
+  if (failed || descriptor < 0) return false;
+  while (size > 0) {
+    if (Output_call_fails()) {
+      Note_failure();
+      return false;
+    }
+    errno = 0;
+    const long put = Write_some(descriptor, data, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0 && errno == 0) errno = ENOSPC;  // nothing taken: the disk is full
+      Note_failure();
+      return false;
+    }
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool Output_file::Write_gathered_quietly() {
+  const std::size_t gathered = static_cast<std::size_t>(pptr() - pbase());
+  setp(area, area + area_size);
+  if (gathered > 0) Write_all(area, gathered);
+  return !failed;
+}
+
+bool Output_file::Write_gathered() {
+  if (Write_gathered_quietly()) return true;
+  if (hook != nullptr) hook(hook_owner);
+  return false;
+}
+
+Output_file::int_type Output_file::overflow(int_type c) {
+  if (failed) return traits_type::eof();
+  if (!Write_gathered()) return traits_type::eof();
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char byte = traits_type::to_char_type(c);
+  if (area_size > 0) {
+    *pptr() = byte;
+    pbump(1);
+  } else if (!Write_all(&byte, 1)) {
+    if (hook != nullptr) hook(hook_owner);
+    return traits_type::eof();
+  }
+  return c;
+}
+
+std::streamsize Output_file::xsputn(const char* data, std::streamsize size) {
+  if (failed || size <= 0) return 0;
+  const std::size_t length = static_cast<std::size_t>(size);
+  const std::size_t room = static_cast<std::size_t>(epptr() - pptr());
+  if (length <= room) {
+    std::memcpy(pptr(), data, length);
+    pbump(static_cast<int>(length));
+    return size;
+  }
+  if (!Write_gathered()) return 0;
+  if (length < area_size) {
+    std::memcpy(pptr(), data, length);
+    pbump(static_cast<int>(length));
+    return size;
+  }
+  // More than the area holds goes to the file as it stands.
+  if (Write_all(data, length)) return size;
+  if (hook != nullptr) hook(hook_owner);
+  return 0;
+}
+
+int Output_file::sync() { return Write_gathered() ? 0 : -1; }
+
+bool Output_file::Close() {
+  if (descriptor < 0) return !failed;
+  Write_gathered_quietly();
+  if (Output_call_fails()) {
+    Note_failure();
+    Close_descriptor(descriptor);
+  } else if (Close_descriptor(descriptor) != 0) {
+    Note_failure();
+  }
+  descriptor = -1;
+  return !failed;
+}
+
+bool Move_into_place(const std::filesystem::path& from, const std::filesystem::path& to,
+                     std::string& reason) {
+  errno = 0;
+  if (!Output_call_fails() && Rename_replacing(from, to)) return true;
+  reason = std::strerror(errno != 0 ? errno : EIO);
+  return false;
+}

@@ -1,0 +1,74 @@
+// An output file of this program, written through the system's own calls so
+// that every write and close is seen, with the system's reason when one fails.
+//
+// It is the stream buffer behind a record file's output stream: what is
+// written gathers in the area given by Use_buffer and goes to the file when the
+// area is full, on flush and on Close. The first write that fails calls the
+// failure hook (the record file ends the run there) and nothing more is
+// written; Close reports a failure of its own writes or of the close itself.
+// On Windows a text file gets each LF as CR LF; POSIX writes bytes as they
+// stand. Every write and close asks the failure seam first
+// (platform/output_failure_seam.h).
+//
+// Move_into_place puts a file written under a temporary name in place of its
+// final name, replacing what stands there in one step (on Windows a replacing
+// move).
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <streambuf>
+#include <string>
+
+class Output_file : public std::streambuf {
+ public:
+  using Failure_hook = void (*)(void* owner);
+
+  Output_file() = default;
+  // Closes a file still open; a failure then is not reported.
+  ~Output_file() override;
+  Output_file(const Output_file&) = delete;
+  Output_file& operator=(const Output_file&) = delete;
+
+  // The area written bytes gather in; it must outlive every open of this file.
+  void Use_buffer(char* area, std::size_t size);
+  // Called at the first failed write (not at Close, which returns it).
+  void Set_failure_hook(Failure_hook hook, void* owner);
+
+  // Creates or empties `host_name`, or with `append` writes behind what it
+  // holds; `text` as above. False when the system refuses (Failure says why).
+  bool Open(const std::filesystem::path& host_name, bool append, bool text);
+  bool Is_open() const { return descriptor >= 0; }
+  // Writes what is gathered and closes the file; false when that, an earlier
+  // write or the close failed.
+  bool Close();
+  // The system's reason of the first failure ("No space left on device").
+  const std::string& Failure() const { return failure; }
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* data, std::streamsize size) override;
+  int sync() override;
+
+ private:
+  // Writes the gathered bytes; false on failure (the hook has been called).
+  bool Write_gathered();
+  // The same without calling the hook.
+  bool Write_gathered_quietly();
+  bool Write_all(const char* data, std::size_t size);
+  // Keeps the reason of errno for the first failure.
+  void Note_failure();
+
+  int descriptor = -1;
+  bool failed = false;
+  std::string failure;
+  char* area = nullptr;
+  std::size_t area_size = 0;
+  Failure_hook hook = nullptr;
+  void* hook_owner = nullptr;
+};
+
+// Renames `from` to `to`, replacing a file `to`; false with the system's
+// reason in `reason`. Counts as an output call of the failure seam.
+bool Move_into_place(const std::filesystem::path& from, const std::filesystem::path& to,
+                     std::string& reason);

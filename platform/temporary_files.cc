@@ -1,0 +1,101 @@
+#include "platform/temporary_files.h"
+
+#include <atomic>
+#include <cstring>
+#include <cwchar>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <signal.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using Host_char = std::filesystem::path::value_type;
+
+// Each slot holds a copy of a registered name, or null. A signal handler reads
+// the slots as they stand: taking a name out is one atomic exchange, and the
+// names are never freed while they are in a slot.
+std::atomic<Host_char*> slots[kTemporary_file_slots];
+
+Host_char* Copy_of(const std::filesystem::path& host_name) {
+  const auto& text = host_name.native();
+  Host_char* copy = new Host_char[text.size() + 1];
+  std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(Host_char));
+  return copy;
+}
+
+bool Same(const Host_char* a, const Host_char* b) {
+  for (; *a != 0 && *a == *b; ++a, ++b) {
+  }
+  return *a == *b;
+}
+
+void Remove_file(const Host_char* name) {
+#ifdef _WIN32
+  DeleteFileW(name);
+#else
+  unlink(name);
+#endif
+}
+
+#ifdef _WIN32
+
+BOOL WINAPI On_console_event(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT)
+    Remove_temporary_files();
+  return FALSE;  // the default handling ends the process
+}
+
+#else
+
+void On_signal(int signal_number) {
+  Remove_temporary_files();
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+#endif
+
+}  // namespace
+
+void Register_temporary_file(const std::filesystem::path& host_name) {
+  Host_char* copy = Copy_of(host_name);
+  for (auto& slot : slots) {
+    Host_char* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, copy)) return;
+  }
+  delete[] copy;  // no slot left: the file is not removed at an interrupt
+}
+
+void Unregister_temporary_file(const std::filesystem::path& host_name) {
+  for (auto& slot : slots) {
+    Host_char* held = slot.load();
+    if (held != nullptr && Same(held, host_name.c_str()) &&
+        slot.compare_exchange_strong(held, nullptr)) {
+      delete[] held;
+      return;
+    }
+  }
+}
+
+void Remove_temporary_files() {
+  for (auto& slot : slots) {
+    Host_char* held = slot.exchange(nullptr);
+    if (held != nullptr) Remove_file(held);  // left allocated: a handler must not free
+  }
+}
+
+void Remove_temporary_files_on_interrupt() {
+#ifdef _WIN32
+  SetConsoleCtrlHandler(On_console_event, TRUE);
+#else
+  struct sigaction action {};
+  action.sa_handler = On_signal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+#endif
+}
