@@ -18,6 +18,7 @@
 // Expected texts are narrow literals, so they are Shift-JIS like the output.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +108,28 @@ inline bool Matches_masked(const std::string& expected, const std::string& actua
     }
   }
   return a == actual.size();
+}
+
+// A result or summary text with what differs from one run to the next
+// masked, for comparing two runs: the date-time lines and the processing times.
+inline std::string Without_times(const std::string& text) {
+  std::string masked;
+  for (std::string line : Split_lines(text)) {
+    // The locale's date and time: ASCII letters, digits, blanks, '/' and ':'.
+    bool date = line.size() > 2 && line.front() == ' ' && line.back() == ' ' &&
+                std::count(line.begin(), line.end(), ':') == 2;
+    for (const char c : line) {
+      const bool ascii_letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      date = date && (ascii_letter || (c >= '0' && c <= '9') || c == ' ' || c == '/' || c == ':');
+    }
+    if (date) line = "<date>";
+    if (line.find("処理時間") != std::string::npos) {
+      for (char& c : line)
+        if (c >= '0' && c <= '9') c = '#';
+    }
+    masked += line + "\n";
+  }
+  return masked;
 }
 
 // The first line where the two texts part, for the failure message.

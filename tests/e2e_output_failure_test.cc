@@ -36,28 +36,6 @@ std::string Block(const std::string& old_name, const std::string& new_name,
          "\nSW_KIND_COMPARE_FILE\t3\n" + extra + "/*\n";
 }
 
-// A result or summary text with what differs from run to run masked: the
-// date-time lines and the processing times.
-std::string Without_times(const std::string& text) {
-  std::string masked;
-  for (std::string line : e2e::Split_lines(text)) {
-    // The locale's date and time: ASCII letters, digits, blanks, '/' and ':'.
-    bool date = line.size() > 2 && line.front() == ' ' && line.back() == ' ' &&
-                std::count(line.begin(), line.end(), ':') == 2;
-    for (const char c : line) {
-      const bool ascii_letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-      date = date && (ascii_letter || (c >= '0' && c <= '9') || c == ' ' || c == '/' || c == ':');
-    }
-    if (date) line = "<date>";
-    if (line.find("処理時間") != std::string::npos) {
-      for (char& c : line)
-        if (c >= '0' && c <= '9') c = '#';
-    }
-    masked += line + "\n";
-  }
-  return masked;
-}
-
 // The names the diagnostics of a failed output name, in order.
 std::vector<std::string> Failed_outputs(const std::string& err) {
   const std::string head = " file : ";
@@ -109,7 +87,7 @@ TEST(E2eOutputFailure, EachFailingWriteOrCloseEndsTheRunAndLeavesNoCutResult) {
     // run wrote it. No temporary file is left.
     for (const char* name : kResult_names) {
       if (folder.Exists(name)) {
-        EXPECT_EQ(Without_times(folder.Read(name)), Without_times(clean.Read(name)))
+        EXPECT_EQ(e2e::Without_times(folder.Read(name)), e2e::Without_times(clean.Read(name)))
             << n << " " << name;
       }
       EXPECT_FALSE(folder.Exists(std::string(name) + ".tmp")) << n << " " << name;
