@@ -567,4 +567,12 @@ bool File_Basis::Is_not_a_file(const std::string& name) {
   return Can_name_file(name) && Is_other_than_file(Host_name_to_read(name));
 }
 
+File_identity File_Basis::Identity_to_read(const std::string& name) {
+  return Can_name_file(name) ? Identity_of(Host_name_to_read(name)) : File_identity();
+}
+
+File_identity File_Basis::Identity_to_write(const std::string& name) {
+  return Can_name_file(name) ? Identity_of(Host_name_to_write(name)) : File_identity();
+}
+
 std::size_t File_Basis::Line_length_limit() { return kLine_length_limit; }

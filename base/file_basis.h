@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "base/input_bytes.h"
+#include "platform/file_identity.h"
 #include "platform/output_file.h"
 
 class File_Basis {
@@ -106,6 +107,10 @@ class File_Basis {
   static bool Can_read_file(const std::string& name);
   // True when `name` stands for something that exists but is no file.
   static bool Is_not_a_file(const std::string& name);
+  // Which file `name` stands for when it is read, or when it is written (not
+  // there: no file), to tell whether two names are one file.
+  static File_identity Identity_to_read(const std::string& name);
+  static File_identity Identity_to_write(const std::string& name);
 
   // 2 = a record was returned in `text`; 1 = end of input (`text` empty).
   int Get_record(std::string& text);

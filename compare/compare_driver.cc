@@ -19,6 +19,7 @@
 #include "compare/block_progress.h"
 #include "compare/compare_sub.h"
 #include "compare/record_loader.h"
+#include "compare/run_files.h"
 #include "platform/clock.h"
 
 namespace {
@@ -430,9 +431,8 @@ int Compare_range(Compare_Sub& s, const Comparison_work& work, const std::string
   Trace_arrays(4, __LINE__, range_work.Key_windows(), " p_Wk_Record_tbl_old_x_key_virtual",
                " p_Wk_Record_tbl_new_y_key_virtual");
 
-  const std::string result_name =
-      base + std::to_string(number) + (cnt_range > 1 ? "-" + std::to_string(k) : "") + ".dat";
-  const std::string body_name = base + "tempfile.dat";
+  const std::string result_name = Result_file_name(base, number, cnt_range, k);
+  const std::string body_name = Body_file_name(base);
   File_Basis body;
   Open_output(body, body_name, __LINE__, Output_for::body);
   const int code = Write_body(s, range_work, body, work.Index_table(), known_equal, progress);
@@ -475,7 +475,7 @@ int Compare_Sub::Compare(const std::string& base, int& counter) {
   const int number = ++counter;
   Trace(kUnit_compare, __LINE__) << kCompare_heading << number << '\n';
   warning_log.Set_Heading(kBlock_heading + std::to_string(number));
-  const std::string single_result = base + std::to_string(number) + ".dat";
+  const std::string single_result = Result_file_name(base, number, 1, 1);
   if (sw_error == 1 || key_data.sw_error == 1) {
     Write_header_only(*this, single_result, number);
     return kResult_not_compared;

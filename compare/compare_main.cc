@@ -12,11 +12,9 @@
 #include "common/debug_trace.h"
 #include "common/definition_reader.h"
 #include "common/warning.h"
+#include "compare/run_files.h"
 
 namespace {
-
-// The base name of the output files when NAME_FILE_OUTPUT_COMPARE is empty.
-const char* const kDefault_output_base = "CompareResult";
 
 // Ends the process for an invalid DEBUG_INFO word: the message goes to
 // standard output and there is no pause.
@@ -179,6 +177,11 @@ void Compare_Main::Run() {
   Trace(kUnit_compare, __LINE__) << " p_Compare_Sub_T_List_Save cnt   " << blocks.Get_cnt() << '\n';
 
   Compare_Sub* block = blocks.Get_first();
+  if (block != nullptr) {
+    Refuse_clashing_blocks(blocks, base, kDefinition_file_name, name_file_compare,
+                           name_file_warning);
+    block = blocks.Get_first();
+  }
   if (block == nullptr) {
     Fatal fatal(kUnit_compare, __LINE__);
     fatal << " Compare_Main: compare指定データ　０件　error  ;  "

@@ -15,6 +15,7 @@
 #include "common/debug_trace.h"
 #include "common/definition_reader.h"
 #include "compare/compare_main.h"
+#include "compare/run_files.h"
 #include "platform/console.h"
 #include "platform/document_opener.h"
 #include "platform/heap_setup.h"
@@ -50,11 +51,14 @@ int main() {
   File_Basis file_pass;
   debug_info_op = ' ';
   debug_info_level = -1;
-  const std::string name_file_definition = "envdef2.dat";
+  const std::string name_file_definition = kDefinition_file_name;
 
   Put_Banner();
-  file_debug.Open(File_Basis::kOut_text, "Debug.dat", kUnit_entry, __LINE__, 0);
-  file_pass.Open(File_Basis::kOut_text, "Pass.dat", kUnit_entry, __LINE__, 0);
+  // Nothing is opened for writing before the run's outputs are known not to
+  // be its inputs.
+  End_on_run_wide_clash(name_file_definition);
+  file_debug.Open(File_Basis::kOut_text, kDebug_file_name, kUnit_entry, __LINE__, 0);
+  file_pass.Open(File_Basis::kOut_text, kPass_file_name, kUnit_entry, __LINE__, 0);
   p_file_debug = &file_debug;
   p_file_pass = &file_pass;
   std::atexit(Flush_trace_files);

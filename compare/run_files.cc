@@ -1,0 +1,142 @@
+#include "compare/run_files.h"
+
+#include <string_view>
+
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
+#include "base/input_bytes.h"
+#include "base/text_helpers.h"
+#include "common/warning.h"
+
+std::string Body_file_name(const std::string& base) { return base + "tempfile.dat"; }
+
+std::string Result_file_name(const std::string& base, int number, int ranges, int k) {
+  return base + std::to_string(number) + (ranges > 1 ? "-" + std::to_string(k) : "") + ".dat";
+}
+
+void Named_files::Add_input(const std::string& name) {
+  entries.push_back({name, File_Basis::Identity_to_read(name)});
+}
+
+void Named_files::Add_output(const std::string& name) {
+  entries.push_back({name, File_Basis::Identity_to_write(name)});
+}
+
+void Named_files::Add_run_wide_outputs(const std::string& base, const std::string& warning) {
+  Add_output(kDebug_file_name);
+  Add_output(kPass_file_name);
+  if (!warning.empty()) Add_output(warning);
+  const std::string summary = base + "0.dat";
+  Add_output(summary);
+  Add_output(File_Basis::Temporary_name(summary));
+  Add_output(Body_file_name(base));
+}
+
+void Named_files::Add_block_outputs(const std::string& base, int number, int ranges) {
+  const auto add = [this](const std::string& name) {
+    Add_output(name);
+    Add_output(File_Basis::Temporary_name(name));
+  };
+  // A block whose ranges do not fit its files writes the one result file of a
+  // block without ranges.
+  add(Result_file_name(base, number, 1, 1));
+  for (int k = 1; ranges > 1 && k <= ranges; ++k) add(Result_file_name(base, number, ranges, k));
+}
+
+bool Find_clash(const Named_files& inputs, const Named_files& outputs, Clash& clash) {
+  for (const Named_files::Entry& input : inputs.Entries()) {
+    for (const Named_files::Entry& output : outputs.Entries()) {
+      if (input.identity.Same_as(output.identity)) {
+        clash = {input.name, output.name};
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void End_on_clash(const Clash& clash, int line) {
+  Fatal diagnostic(kUnit_compare, line);
+  diagnostic << " file : " << clash.output
+             << " 出力fileが入力fileと同じ  ;  入力file : " << clash.input;
+  diagnostic.Exit(kExit_fatal);
+}
+
+namespace {
+
+// The names a definition file gives, as Compare_Main takes them.
+struct Definition_names {
+  std::vector<std::string> compare_lists;
+  std::string output_base;
+  std::string warning;
+};
+
+Definition_names Names_in(std::string_view text) {
+  Definition_names names;
+  while (!text.empty()) {
+    const std::size_t end = text.find_first_of("\r\n");
+    const std::string record(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    int position = 0;
+    std::string key;
+    std::string value;
+    Get_word(record, position, '\t', key);
+    Get_word(record, position, '\t', value);
+    if (key == "NAME_FILE_COMPARE") names.compare_lists.push_back(value);
+    if (key == "NAME_FILE_OUTPUT_COMPARE") names.output_base = value;
+    if (key == "FILE_INFO1_WARNING_FILE" && names.warning.empty()) names.warning = value;
+  }
+  return names;
+}
+
+}  // namespace
+
+void End_on_run_wide_clash(const std::string& definition) {
+  Input_bytes bytes;
+  if (!File_Basis::Read_file_quietly(definition, nullptr, bytes)) return;
+  const Definition_names names = Names_in(std::string_view(bytes.data.get(), bytes.size));
+  Named_files inputs;
+  inputs.Add_input(definition);
+  for (const std::string& name : names.compare_lists) inputs.Add_input(name);
+  Named_files outputs;
+  outputs.Add_run_wide_outputs(names.output_base.empty() ? kDefault_output_base : names.output_base,
+                               names.warning);
+  Clash clash;
+  if (Find_clash(inputs, outputs, clash)) End_on_clash(clash, __LINE__);
+}
+
+void Refuse_clashing_blocks(T_List_Save<Compare_Sub>& blocks, const std::string& base,
+                            const std::string& definition, const std::string& compare_list,
+                            const std::string& warning) {
+  Named_files outputs;
+  outputs.Add_run_wide_outputs(base, warning);
+  int number = 0;
+  for (Compare_Sub* block = blocks.Get_first(); block != nullptr; block = blocks.Get_next())
+    outputs.Add_block_outputs(base, ++number, block->list_range.Get_cnt());
+  Named_files run_inputs;
+  run_inputs.Add_input(definition);
+  run_inputs.Add_input(compare_list);
+  Clash clash;
+  if (Find_clash(run_inputs, outputs, clash)) End_on_clash(clash, __LINE__);
+
+  number = 0;
+  for (Compare_Sub* block = blocks.Get_first(); block != nullptr; block = blocks.Get_next()) {
+    ++number;
+    if (block->sw_error == 1 || block->key_data.sw_error == 1) continue;  // not read anyway
+    const struct {
+      const std::string& name;
+      const char* message;
+    } sides[] = {
+        {block->name_file_old, " NAME_FILE_OLD_COMPARE : 出力fileと同じfile       "},
+        {block->name_file_new, " NAME_FILE_NEW_COMPARE : 出力fileと同じfile       "},
+    };
+    for (const auto& side : sides) {
+      Named_files input;
+      input.Add_input(side.name);
+      if (!Find_clash(input, outputs, clash)) continue;
+      warning_log.Set_Heading(kBlock_heading + std::to_string(number));
+      warning_log.Put_Warning(2, kUnit_compare, __LINE__, side.message, clash.input, clash.output);
+      block->sw_error = 1;
+    }
+  }
+}
