@@ -155,19 +155,17 @@ void File_Basis::Open_file(int mode, const std::string& name, const char* unit, 
     // What cannot be replaced (a folder in the way) refuses the open, as it
     // would refuse an open of the name itself.
     failed = kind == Output_kind::in_place && Is_other_than_file(host_in_place);
-    if (!failed) {
-      if (kind != Output_kind::plain) Remove_if_file(host_name);
-      failed = !output_file.Open(host_name, append, text);
-    }
-    output.clear();
     if (!failed && kind != Output_kind::plain) {
-      // Held as temporary: an in-place output until it is renamed, a scratch
-      // file while this record file lives.
+      // Held as temporary from before it exists: an in-place output until it
+      // is renamed, a scratch file while this record file lives. An interrupt
+      // at any moment removes it.
       if (!host_scratch.empty()) Unregister_temporary_file(host_scratch);
-      host_scratch.clear();
-      if (kind == Output_kind::fresh) host_scratch = host_name;
+      host_scratch = kind == Output_kind::fresh ? host_name : std::filesystem::path();
       Register_temporary_file(host_name);
+      Remove_if_file(host_name);
     }
+    if (!failed) failed = !output_file.Open(host_name, append, text);
+    output.clear();
   }
   if (failed) {
     sw_direct = sw_direct_before;

@@ -15,11 +15,23 @@ std::string Result_file_name(const std::string& base, int number, int ranges, in
 }
 
 void Named_files::Add_input(const std::string& name) {
-  entries.push_back({name, File_Basis::Identity_to_read(name)});
+  Add(name, File_Basis::Identity_to_read(name));
 }
 
 void Named_files::Add_output(const std::string& name) {
-  entries.push_back({name, File_Basis::Identity_to_write(name)});
+  Add(name, File_Basis::Identity_to_write(name));
+}
+
+void Named_files::Add(const std::string& name, const File_identity& identity) {
+  if (identity.exists)
+    first_of.emplace(std::make_pair(identity.volume, identity.file), entries.size());
+  entries.push_back({name, identity});
+}
+
+const std::string* Named_files::Name_of(const File_identity& identity) const {
+  if (!identity.exists) return nullptr;
+  const auto found = first_of.find(std::make_pair(identity.volume, identity.file));
+  return found == first_of.end() ? nullptr : &entries[found->second].name;
 }
 
 void Named_files::Add_run_wide_outputs(const std::string& base, const std::string& warning) {
@@ -45,11 +57,9 @@ void Named_files::Add_block_outputs(const std::string& base, int number, int ran
 
 bool Find_clash(const Named_files& inputs, const Named_files& outputs, Clash& clash) {
   for (const Named_files::Entry& input : inputs.Entries()) {
-    for (const Named_files::Entry& output : outputs.Entries()) {
-      if (input.identity.Same_as(output.identity)) {
-        clash = {input.name, output.name};
-        return true;
-      }
+    if (const std::string* output = outputs.Name_of(input.identity)) {
+      clash = {input.name, *output};
+      return true;
     }
   }
   return false;

@@ -18,7 +18,11 @@
 // outputs of other blocks.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compare/compare_sub.h"
@@ -55,9 +59,15 @@ class Named_files {
     File_identity identity;
   };
   const std::vector<Entry>& Entries() const { return entries; }
+  // The first name held that stands for the file `identity` is, or null.
+  const std::string* Name_of(const File_identity& identity) const;
 
  private:
+  void Add(const std::string& name, const File_identity& identity);
+
   std::vector<Entry> entries;
+  // The first entry of each existing file, by its identity.
+  std::map<std::pair<uint64_t, uint64_t>, std::size_t> first_of;
 };
 
 struct Clash {
