@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <cwchar>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -16,8 +15,8 @@ namespace {
 using Host_char = std::filesystem::path::value_type;
 
 // Each slot holds a copy of a registered name, or null. A signal handler reads
-// the slots as they stand: taking a name out is one atomic exchange, and the
-// names are never freed while they are in a slot.
+// the slots as they stand: a name is put in or taken out in one atomic step,
+// and freed only once it is out.
 std::atomic<Host_char*> slots[kTemporary_file_slots];
 
 Host_char* Copy_of(const std::filesystem::path& host_name) {
@@ -82,9 +81,11 @@ void Unregister_temporary_file(const std::filesystem::path& host_name) {
 }
 
 void Remove_temporary_files() {
+  // The names stay in their slots: a handler must not free, and removing a
+  // file twice is harmless.
   for (auto& slot : slots) {
-    Host_char* held = slot.exchange(nullptr);
-    if (held != nullptr) Remove_file(held);  // left allocated: a handler must not free
+    const Host_char* held = slot.load();
+    if (held != nullptr) Remove_file(held);
   }
 }
 
