@@ -519,6 +519,12 @@ void File_Basis::Trace_input_open(int mode, const std::string& name, const char*
 }
 
 void File_Basis::Append_text_of(const File_Basis& from) {
+  if (const std::vector<std::string>* kept = from.output_file.Kept()) {
+    for (const std::string& piece : *kept) {
+      output.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    }
+    return;
+  }
   output.flush();
   std::string reason;
   if (!Append_text_file(from.host_name, host_name, reason)) {

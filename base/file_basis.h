@@ -88,9 +88,14 @@ class File_Basis {
   // record file reads nothing, and its Close traces the close.
   void Trace_input_open(int mode, const std::string& name, const char* unit, int line);
 
+  // Keeps the bytes this open output is given from now on in memory, up to
+  // `budget` bytes (Output_file::Keep_written), for Append_text_of.
+  void Keep_written(std::size_t budget) { output_file.Keep_written(budget); }
   // Appends the text of the file that `from` wrote and closed behind what this
   // open output holds (Append_text_file: each line end once, the platform's
-  // way). A failed read or write ends the run as any failed write does.
+  // way); when `from` kept what it wrote, those bytes are written instead of
+  // reading the file back, which gives the same text. A failed read or write
+  // ends the run as any failed write does.
   void Append_text_of(const File_Basis& from);
 
   // Reads the whole of file `name` into `bytes`, without a trace

@@ -17,6 +17,7 @@
 #include "common/result_format.h"
 #include "common/warning.h"
 #include "compare/block_progress.h"
+#include "compare/body_memory.h"
 #include "compare/compare_sub.h"
 #include "compare/record_loader.h"
 #include "compare/run_files.h"
@@ -388,8 +389,9 @@ int Write_body(Compare_Sub& s, const Range_work& range, File_Basis& body, int32_
 
 // The result file of a range: the header, then the text of the body, which
 // `body` wrote under `body_name` and closed. The body's read is traced as a
-// text input opened before the result file and closed after the copy; the
-// system copies its text behind the header once the header is on disk.
+// text input opened before the result file and closed after the copy; a body
+// kept in memory is written from there, a larger one the system copies behind
+// the header once the header is on disk.
 void Write_result_file(Compare_Sub& s, const std::string& result_name, const File_Basis& body,
                        const std::string& body_name, int number, Range_Old_New_Compare* range) {
   File_Basis body_read;
@@ -435,6 +437,7 @@ int Compare_range(Compare_Sub& s, const Comparison_work& work, const std::string
   const std::string body_name = Body_file_name(base);
   File_Basis body;
   Open_output(body, body_name, __LINE__, Output_for::body);
+  body.Keep_written(Body_memory_budget());
   const int code = Write_body(s, range_work, body, work.Index_table(), known_equal, progress);
   body.Close();
   Write_result_file(s, result_name, body, body_name, number, range);

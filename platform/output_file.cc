@@ -1,8 +1,10 @@
 #include "platform/output_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/crlf_line_ends.h"
 #include "platform/output_failure_seam.h"
 
 #ifdef _WIN32
@@ -15,7 +17,9 @@ namespace {
 
 // The file is opened with every sharing right, deleting included, so that an
 // interrupted run can remove its temporary files while they are still open.
-int Open_descriptor(const std::filesystem::path& host_name, bool append, bool text) {
+// It is written in binary mode: the line ends of a text file are made in the
+// program's buffer (Write_all).
+int Open_descriptor(const std::filesystem::path& host_name, bool append) {
   const HANDLE handle = CreateFileW(
       host_name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -24,8 +28,8 @@ int Open_descriptor(const std::filesystem::path& host_name, bool append, bool te
     return -1;
   }
   if (append) SetFilePointer(handle, 0, nullptr, FILE_END);
-  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
-                                         (text ? _O_TEXT : _O_BINARY) | (append ? _O_APPEND : 0));
+  const int descriptor =
+      _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | (append ? _O_APPEND : 0));
   if (descriptor < 0) CloseHandle(handle);
   return descriptor;
 }
@@ -55,7 +59,7 @@ bool Rename_replacing(const std::filesystem::path& from, const std::filesystem::
 
 namespace {
 
-int Open_descriptor(const std::filesystem::path& host_name, bool append, bool /*text*/) {
+int Open_descriptor(const std::filesystem::path& host_name, bool append) {
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
   return open(host_name.c_str(), flags, 0666);
 }
@@ -94,7 +98,10 @@ bool Output_file::Open(const std::filesystem::path& host_name, bool append, bool
   failed = false;
   failure.clear();
   setp(area, area + area_size);
-  descriptor = Open_descriptor(host_name, append, text);
+  crlf = text && kText_line_end_is_crlf;
+  keeping = false;
+  std::vector<std::string>().swap(kept);
+  descriptor = Open_descriptor(host_name, append);
   if (descriptor < 0) Note_failure();
   return descriptor >= 0;
 }
@@ -105,7 +112,48 @@ void Output_file::Note_failure() {
   failure = std::strerror(errno != 0 ? errno : EIO);
 }
 
+void Output_file::Keep_written(std::size_t budget) {
+  keeping = true;
+  keep_budget = budget;
+  kept_size = 0;
+  kept.clear();
+}
+
+void Output_file::Keep(const char* data, std::size_t size) {
+  if (size > keep_budget - kept_size) {
+    keeping = false;
+    std::vector<std::string>().swap(kept);
+    return;
+  }
+  kept_size += size;
+  while (size > 0) {
+    if (kept.empty() || kept.back().size() == kKept_piece) {
+      kept.emplace_back();
+      kept.back().reserve(kKept_piece);
+    }
+    const std::size_t part = std::min(size, kKept_piece - kept.back().size());
+    kept.back().append(data, part);
+    data += part;
+    size -= part;
+  }
+}
+
 bool Output_file::Write_all(const char* data, std::size_t size) {
+  if (keeping && !failed) Keep(data, size);
+  if (!crlf) return Write_bytes(data, size);
+  if (!crlf_area) crlf_area.reset(new char[2 * kCrlf_piece]);
+  while (size > 0) {
+    const std::size_t piece = size < kCrlf_piece ? size : kCrlf_piece;
+    if (!Write_bytes(crlf_area.get(), Put_crlf_line_ends(data, piece, crlf_area.get()))) {
+      return false;
+    }
+    data += piece;
+    size -= piece;
+  }
+  return true;
+}
+
+bool Output_file::Write_bytes(const char* data, std::size_t size) {
   if (failed || descriptor < 0) return false;
   while (size > 0) {
     if (Output_call_fails()) {

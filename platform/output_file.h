@@ -6,8 +6,10 @@
 // area is full, on flush and on Close. The first write that fails calls the
 // failure hook (the record file ends the run there) and nothing more is
 // written; Close reports a failure of its own writes or of the close itself.
-// On Windows a text file gets each LF as CR LF; POSIX writes bytes as they
-// stand. Every write and close asks the failure seam first
+// On Windows a text file gets each LF as CR LF, made in a buffer of the
+// program's own so that the file is written in pieces of up to a megabyte
+// (the C run-time's text mode writes a few kilobytes a call); POSIX writes
+// bytes as they stand. Every write and close asks the failure seam first
 // (platform/output_failure_seam.h).
 //
 // Move_into_place puts a file written under a temporary name in place of its
@@ -17,8 +19,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 class Output_file : public std::streambuf {
  public:
@@ -42,6 +46,14 @@ class Output_file : public std::streambuf {
   // Writes what is gathered and closes the file; false when that, an earlier
   // write or the close failed.
   bool Close();
+  // Keeps a copy of the bytes written from now until the next Open, as they
+  // were given (before line ends are made), while they fit `budget` bytes;
+  // beyond it the copy is dropped and the file is written on as before.
+  void Keep_written(std::size_t budget);
+  // The bytes kept since Keep_written, in pieces, or null when none are being
+  // kept or they went beyond the budget. Written to another output in order,
+  // they give it what this file holds without reading it back.
+  const std::vector<std::string>* Kept() const { return keeping ? &kept : nullptr; }
   // The system's reason of the first failure ("No space left on device").
   const std::string& Failure() const { return failure; }
 
@@ -55,11 +67,29 @@ class Output_file : public std::streambuf {
   bool Write_gathered();
   // The same without calling the hook.
   bool Write_gathered_quietly();
+  // Adds `data` to the kept bytes, or stops keeping when the budget is used.
+  void Keep(const char* data, std::size_t size);
+  // Writes `data` as the file's line ends want it (and keeps it).
   bool Write_all(const char* data, std::size_t size);
+  // Writes bytes as they stand.
+  bool Write_bytes(const char* data, std::size_t size);
   // Keeps the reason of errno for the first failure.
   void Note_failure();
 
+  // The bytes of a text file are turned into CR LF lines this many at a time.
+  static constexpr std::size_t kCrlf_piece = std::size_t{512} << 10;
+
   int descriptor = -1;
+  bool crlf = false;  // each LF is written as CR LF
+  std::unique_ptr<char[]> crlf_area;
+  // Kept bytes are held in pieces of this size, so that they grow without
+  // being moved.
+  static constexpr std::size_t kKept_piece = std::size_t{8} << 20;
+
+  bool keeping = false;
+  std::size_t keep_budget = 0;
+  std::size_t kept_size = 0;
+  std::vector<std::string> kept;
   bool failed = false;
   std::string failure;
   char* area = nullptr;

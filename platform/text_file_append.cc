@@ -25,14 +25,18 @@ bool Failed(std::string& reason) {
 #include <cstdio>
 #include <string>
 
+#include "platform/crlf_line_ends.h"
+
 namespace {
 
 // Reads the bytes as they stand (the C run-time's text mode would also end the
-// file at a byte 0x1A) and drops the CR of each CR LF; the text-mode output
-// writes each LF as CR LF again. A CR that ends one buffer is held back until
-// the next byte shows whether an LF follows it.
+// file at a byte 0x1A) and drops the CR of each CR LF, then writes each LF as
+// CR LF again, in the program's buffer: the output is binary, so each read
+// goes out in one write. A CR that ends one buffer is held back until the
+// next byte shows whether an LF follows it.
 bool Copy_as_text(std::FILE* in, std::FILE* out) {
   std::unique_ptr<char[]> buffer(new char[kCopy_buffer_size]);
+  std::unique_ptr<char[]> crlf_lines(new char[2 * kCopy_buffer_size]);
   std::string lines;
   bool held_cr = false;
   for (;;) {
@@ -45,8 +49,8 @@ bool Copy_as_text(std::FILE* in, std::FILE* out) {
       held_cr = c == '\r';
       if (!held_cr) lines += c;
     }
-    if (Output_call_fails() || std::fwrite(lines.data(), 1, lines.size(), out) != lines.size())
-      return false;
+    const std::size_t size = Put_crlf_line_ends(lines.data(), lines.size(), crlf_lines.get());
+    if (Output_call_fails() || std::fwrite(crlf_lines.get(), 1, size, out) != size) return false;
   }
   if (held_cr && std::fputc('\r', out) == EOF) return false;
   return std::ferror(in) == 0;
@@ -59,9 +63,8 @@ bool Append_text_file(const std::filesystem::path& from, const std::filesystem::
   errno = 0;
   std::FILE* in = _wfopen(from.c_str(), L"rb");
   if (in == nullptr) return Failed(reason);
-  // Text mode: each LF is written as CR LF. "r+" rather than "a", which would
-  // create a missing file.
-  std::FILE* out = _wfopen(to.c_str(), L"r+");
+  // "r+b" rather than "ab", which would create a missing file.
+  std::FILE* out = _wfopen(to.c_str(), L"r+b");
   if (out == nullptr) {
     std::fclose(in);
     return Failed(reason);
