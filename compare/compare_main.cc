@@ -178,8 +178,7 @@ void Compare_Main::Run() {
 
   Compare_Sub* block = blocks.Get_first();
   if (block != nullptr) {
-    Refuse_clashing_blocks(blocks, base, kDefinition_file_name, name_file_compare,
-                           name_file_warning);
+    End_on_block_clash(blocks, base, kDefinition_file_name, name_file_compare, name_file_warning);
     block = blocks.Get_first();
   }
   if (block == nullptr) {

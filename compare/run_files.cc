@@ -6,7 +6,6 @@
 #include "base/file_basis.h"
 #include "base/input_bytes.h"
 #include "base/text_helpers.h"
-#include "common/warning.h"
 
 std::string Body_file_name(const std::string& base) { return base + "tempfile.dat"; }
 
@@ -81,8 +80,9 @@ struct Definition_names {
   std::string warning;
 };
 
-Definition_names Names_in(std::string_view text) {
-  Definition_names names;
+// Calls `take` with the first two words of each record of `text`.
+template <typename Take>
+void For_each_record(std::string_view text, Take take) {
   while (!text.empty()) {
     const std::size_t end = text.find_first_of("\r\n");
     const std::string record(text.substr(0, end));
@@ -92,11 +92,33 @@ Definition_names Names_in(std::string_view text) {
     std::string value;
     Get_word(record, position, '\t', key);
     Get_word(record, position, '\t', value);
+    take(record, key, value);
+  }
+}
+
+Definition_names Names_in(std::string_view text) {
+  Definition_names names;
+  For_each_record(text, [&](const std::string&, const std::string& key, const std::string& value) {
     if (key == "NAME_FILE_COMPARE") names.compare_lists.push_back(value);
     if (key == "NAME_FILE_OUTPUT_COMPARE") names.output_base = value;
     if (key == "FILE_INFO1_WARNING_FILE" && names.warning.empty()) names.warning = value;
-  }
+  });
   return names;
+}
+
+// Adds every old and new file that compare list `list` names, read quietly;
+// a list that cannot be read adds nothing. Every name counts, also one of a
+// block with errors: such a block is not compared, but a run-wide output
+// named as its file is still the operator's file.
+void Add_block_files(const std::string& list, Named_files& inputs) {
+  Input_bytes bytes;
+  if (!File_Basis::Read_file_quietly(list, nullptr, bytes)) return;
+  For_each_record(std::string_view(bytes.data.get(), bytes.size),
+                  [&](const std::string& record, const std::string& key, const std::string& value) {
+                    if (record.empty() || record[0] == '@') return;  // a comment
+                    if (key == "NAME_FILE_OLD_COMPARE" || key == "NAME_FILE_NEW_COMPARE")
+                      inputs.Add_input(value);
+                  });
 }
 
 }  // namespace
@@ -108,6 +130,7 @@ void End_on_run_wide_clash(const std::string& definition) {
   Named_files inputs;
   inputs.Add_input(definition);
   for (const std::string& name : names.compare_lists) inputs.Add_input(name);
+  for (const std::string& name : names.compare_lists) Add_block_files(name, inputs);
   Named_files outputs;
   outputs.Add_run_wide_outputs(names.output_base.empty() ? kDefault_output_base : names.output_base,
                                names.warning);
@@ -115,38 +138,22 @@ void End_on_run_wide_clash(const std::string& definition) {
   if (Find_clash(inputs, outputs, clash)) End_on_clash(clash, __LINE__);
 }
 
-void Refuse_clashing_blocks(T_List_Save<Compare_Sub>& blocks, const std::string& base,
-                            const std::string& definition, const std::string& compare_list,
-                            const std::string& warning) {
+void End_on_block_clash(T_List_Save<Compare_Sub>& blocks, const std::string& base,
+                        const std::string& definition, const std::string& compare_list,
+                        const std::string& warning) {
   Named_files outputs;
   outputs.Add_run_wide_outputs(base, warning);
   int number = 0;
   for (Compare_Sub* block = blocks.Get_first(); block != nullptr; block = blocks.Get_next())
     outputs.Add_block_outputs(base, ++number, block->list_range.Get_cnt());
-  Named_files run_inputs;
-  run_inputs.Add_input(definition);
-  run_inputs.Add_input(compare_list);
-  Clash clash;
-  if (Find_clash(run_inputs, outputs, clash)) End_on_clash(clash, __LINE__);
-
-  number = 0;
+  Named_files inputs;
+  inputs.Add_input(definition);
+  inputs.Add_input(compare_list);
   for (Compare_Sub* block = blocks.Get_first(); block != nullptr; block = blocks.Get_next()) {
-    ++number;
     if (block->sw_error == 1 || block->key_data.sw_error == 1) continue;  // not read anyway
-    const struct {
-      const std::string& name;
-      const char* message;
-    } sides[] = {
-        {block->name_file_old, " NAME_FILE_OLD_COMPARE : 出力fileと同じfile       "},
-        {block->name_file_new, " NAME_FILE_NEW_COMPARE : 出力fileと同じfile       "},
-    };
-    for (const auto& side : sides) {
-      Named_files input;
-      input.Add_input(side.name);
-      if (!Find_clash(input, outputs, clash)) continue;
-      warning_log.Set_Heading(kBlock_heading + std::to_string(number));
-      warning_log.Put_Warning(2, kUnit_compare, __LINE__, side.message, clash.input, clash.output);
-      block->sw_error = 1;
-    }
+    inputs.Add_input(block->name_file_old);
+    inputs.Add_input(block->name_file_new);
   }
+  Clash clash;
+  if (Find_clash(inputs, outputs, clash)) End_on_clash(clash, __LINE__);
 }

@@ -9,13 +9,15 @@
 // (File_Basis::Identity_to_read, Identity_to_write): "x", "./x" and a hard
 // link of x are one file; a name that does not exist clashes with nothing.
 //
-// The program entry ends the run on a clash of a run-wide name before it opens
-// anything for writing (End_on_run_wide_clash, from the names envdef2.dat
-// gives); Compare_Main, once it has read the blocks, ends the run on a clash
-// of a result file with envdef2.dat or the compare list, and refuses every
-// block whose old or new file is one of the run's outputs. Find_clash is a
-// function of the names alone, so it also tells which blocks' files are which
-// outputs of other blocks.
+// Every output of a run is written whatever its blocks hold (a block that is
+// not compared still gets its header-only result file), so an output that is
+// one of the inputs always ends the run before that output is opened. The
+// program entry does it before it opens anything for writing
+// (End_on_run_wide_clash: the run-wide outputs against envdef2.dat, the
+// compare lists and every file these lists name); Compare_Main, once it has
+// read the blocks and before any result file is written, does it for every
+// output of the run (End_on_block_clash). Find_clash is a function of the
+// names alone.
 #pragma once
 
 #include <cstddef>
@@ -85,14 +87,14 @@ bool Find_clash(const Named_files& inputs, const Named_files& outputs, Clash& cl
 
 // Reads the names of definition file `definition` quietly, as Compare_Main
 // will take them (every compare list named, the last output base, the first
-// warning file), and ends the run on a clash of a run-wide output with it or
-// with a compare list. A definition that cannot be read is left to its read.
+// warning file), and every old and new file those compare lists name, and
+// ends the run on a clash of a run-wide output with any of them. A file that
+// cannot be read is left to its read.
 void End_on_run_wide_clash(const std::string& definition);
 
 // Once the blocks are read: ends the run on a clash of any output of the run
-// with `definition` or `compare_list`, then refuses (sw_error 1, a warning
-// under the block's heading naming the file and the output) every block whose
-// old or new file is one of the run's outputs.
-void Refuse_clashing_blocks(T_List_Save<Compare_Sub>& blocks, const std::string& base,
-                            const std::string& definition, const std::string& compare_list,
-                            const std::string& warning);
+// with `definition`, `compare_list` or the old or new file of a block that is
+// to be compared.
+void End_on_block_clash(T_List_Save<Compare_Sub>& blocks, const std::string& base,
+                        const std::string& definition, const std::string& compare_list,
+                        const std::string& warning);

@@ -1,8 +1,8 @@
 // End-to-end: output names that are input names. An output of the run that is
 // the same file as envdef2.dat or the compare list (by the same name, through
 // another spelling, or as a hard link) ends the run before anything is
-// written over it; a block whose old or new file is one of the run's outputs
-// is not compared, with a warning that says which output it is.
+// written over it; so does an old or new file of a block that is one of the
+// run's outputs, the result files of every block included.
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -16,6 +16,11 @@ namespace {
 
 using e2e::Folder;
 using e2e::Run_result;
+
+// The name of a file in the folder without a leading "./".
+std::string Without_dot_slash(const std::string& name) {
+  return name.rfind("./", 0) == 0 ? name.substr(2) : name;
+}
 
 std::string Envdef(const std::string& list, const std::string& warning) {
   return "NAME_FILE_COMPARE\t" + list + "\nNAME_FILE_OUTPUT_COMPARE\tR\nFILE_INFO1_WARNING_FILE\t" +
@@ -79,8 +84,7 @@ TEST(E2eClash, ARunWideOutputThatIsAnInputEndsTheRunBeforeAnythingIsWritten) {
     const std::string envdef_text = Envdef(c.list, c.warning);
     folder.Write("a.txt", "a\n");
     folder.Write("envdef2.dat", envdef_text);
-    const std::string list_file = c.list.rfind("./", 0) == 0 ? c.list.substr(2) : c.list;
-    folder.Write(list_file, list_text);
+    folder.Write(Without_dot_slash(c.list), list_text);
     if (!c.link.empty()) {
       std::error_code error;
       std::filesystem::create_hard_link(folder.Path(c.link_target), folder.Path(c.link), error);
@@ -120,9 +124,10 @@ TEST(E2eClash, ACompareListThatIsAResultFileEndsTheRunBeforeAnyResult) {
   EXPECT_FALSE(folder.Exists("R0.dat"));
 }
 
-// Each output kind as a block's old or new file: the block is refused with a
-// warning naming the output; the other blocks are compared.
-TEST(E2eClash, ABlockWhoseFileIsAnOutputIsNotCompared) {
+// Each output kind as a block's old or new file, left by an earlier run: the
+// run ends with the clash named, the file keeps its bytes and no result file
+// is written. A result name of no block of the run is compared as any file.
+TEST(E2eClash, ABlockWhoseFileIsAnOutputEndsTheRunBeforeAnyResult) {
   struct Case {
     const char* file;    // the block's file, as the compare list names it
     const char* output;  // the output it is
@@ -130,36 +135,47 @@ TEST(E2eClash, ABlockWhoseFileIsAnOutputIsNotCompared) {
   };
   const Case cases[] = {
       {"R2.dat", "R2.dat", true},
-      {"./R2.dat", "R2.dat", false},
+      {"./R1.dat", "R1.dat", false},
       {"Rtempfile.dat", "Rtempfile.dat", true},
       {"Pass.dat", "Pass.dat", false},
       {"w.txt", "w.txt", true},
-      {"Debug.dat", "Debug.dat", true},
+      {"./Debug.dat", "Debug.dat", true},
       {"R0.dat", "R0.dat", false},
       {"R1.dat.tmp", "R1.dat.tmp", true},
+      {"R0.dat.tmp", "R0.dat.tmp", false},
   };
+  const std::string earlier_text = "an earlier run's file\n";
   for (const Case& c : cases) {
     Folder folder;
     folder.Write("a.txt", "a\n");
     folder.Write("envdef2.dat", Envdef("list.txt", "w.txt"));
-    for (const char* earlier : {"R0.dat", "R2.dat", "Rtempfile.dat", "R1.dat.tmp"})
-      folder.Write(earlier, "an earlier run's file\n");
+    folder.Write(Without_dot_slash(c.file), earlier_text);
     const std::string clashing = c.old_side ? Block(c.file, "a.txt") : Block("a.txt", c.file);
     folder.Write("list.txt", Block("a.txt", "a.txt") + clashing);
     const Run_result run = folder.Run();
-    EXPECT_EQ(run.exit_code, 0) << c.file;
-    const std::string message = c.old_side ? " NAME_FILE_OLD_COMPARE : 出力fileと同じfile       "
-                                           : " NAME_FILE_NEW_COMPARE : 出力fileと同じfile       ";
-    const std::string warning = message + " : " + c.file + " : " + c.output + "\n \n";
-    const std::string warnings = folder.Read("w.txt");
-    EXPECT_NE(warnings.find(" ---------------  Compare 回目 : 2\n"), std::string::npos)
-        << c.file << e2e::Readable(warnings);
-    EXPECT_NE(warnings.find(warning), std::string::npos) << c.file << e2e::Readable(warnings);
-    const std::string refused = "==========================   回目  2  パラメータ　エラー \n";
-    EXPECT_EQ(folder.Read("R2.dat").substr(0, refused.size()), refused) << c.file;
-    EXPECT_NE(folder.Read("R1.dat").find("全部一致"), std::string::npos) << c.file;
-    EXPECT_NE(folder.Read("R0.dat").find("error cnt   :  1"), std::string::npos) << c.file;
+    EXPECT_EQ(run.exit_code, 2) << c.file;
+    const std::string message = std::string(" file : ") + c.output +
+                                " 出力fileが入力fileと同じ  ;  入力file : " + c.file + "\n";
+    EXPECT_NE(run.err.find(message), std::string::npos) << c.file << e2e::Readable(run.err);
+    EXPECT_EQ(folder.Read(Without_dot_slash(c.file)), earlier_text) << c.file;
+    for (const char* result : {"R1.dat", "R2.dat", "R0.dat"}) {
+      if (c.output != std::string(result)) {
+        EXPECT_FALSE(folder.Exists(result)) << c.file;
+      }
+    }
   }
+}
+
+TEST(E2eClash, AResultNameOfNoBlockIsAnInputLikeAnyOther) {
+  Folder folder;
+  folder.Write("a.txt", "a\n");
+  folder.Write("R3.dat", "a\n");
+  folder.Write("envdef2.dat", Envdef("list.txt", "w.txt"));
+  folder.Write("list.txt", Block("a.txt", "a.txt") + Block("R3.dat", "a.txt"));
+  const Run_result run = folder.Run();
+  EXPECT_EQ(run.exit_code, 0) << e2e::Readable(run.err);
+  EXPECT_NE(folder.Read("R2.dat").find("全部一致"), std::string::npos);
+  EXPECT_EQ(folder.Read("R3.dat"), "a\n");
 }
 
 }  // namespace
