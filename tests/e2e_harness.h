@@ -112,9 +112,13 @@ inline bool Matches_masked(const std::string& expected, const std::string& actua
 
 // A result or summary text with what differs from one run to the next
 // masked, for comparing two runs: the date-time lines and the processing times.
+// The text may be read as it stands: a CR that ends a line is kept after the
+// line's mask.
 inline std::string Without_times(const std::string& text) {
   std::string masked;
   for (std::string line : Split_lines(text)) {
+    const bool cr = !line.empty() && line.back() == '\r';
+    if (cr) line.pop_back();
     // The locale's date and time: ASCII letters, digits, blanks, '/' and ':'.
     bool date = line.size() > 2 && line.front() == ' ' && line.back() == ' ' &&
                 std::count(line.begin(), line.end(), ':') == 2;
@@ -127,7 +131,7 @@ inline std::string Without_times(const std::string& text) {
       for (char& c : line)
         if (c >= '0' && c <= '9') c = '#';
     }
-    masked += line + "\n";
+    masked += line + (cr ? "\r\n" : "\n");
   }
   return masked;
 }
