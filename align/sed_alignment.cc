@@ -70,7 +70,10 @@ void Sed_store::Start(int32_t n, int32_t m, const Sed_tuning& tuning) {
   }
   reach = reach_table_.get() + m + 1;
   freeze = freeze_table_.get() + m + 1;
-  for (int32_t k = -(m + 1); k <= n + 1; ++k) reach[k] = Initial_reach(k);
+}
+
+void Sed_store::Begin_search(int32_t lo, int32_t hi) {
+  for (int32_t k = lo; k <= hi; ++k) reach[k] = Initial_reach(k);
   rows_.clear();
   block_used_ = 0;
   dense_used_ = 0;
@@ -80,10 +83,8 @@ void Sed_store::Start(int32_t n, int32_t m, const Sed_tuning& tuning) {
   windows_made_ = 0;
 }
 
-void Sed_store::After_pass(int32_t pass) {
-  const int32_t lo = std::max(-pass, -m);
-  const int32_t hi = std::min(pass, n);
-  const int64_t count = int64_t{hi} - lo + 1;
+void Sed_store::After_pass(int32_t pass, int32_t lo, int32_t hi) {
+  const int64_t count = std::max<int64_t>(int64_t{hi} - lo + 1, 0);
   bool keep = false;
   if (dense_) {
     if (dense_used_ + count <= tuning_.dense_values) {
@@ -102,8 +103,8 @@ void Sed_store::After_pass(int32_t pass) {
   }
   if (!keep || row_values_ + count > tuning_.row_budget) return;
   row_values_ += count;
-  int32_t* space = Row_space(count);
-  std::copy(reach + lo, reach + hi + 1, space);
+  int32_t* space = count > 0 ? Row_space(count) : nullptr;
+  if (count > 0) std::copy(reach + lo, reach + hi + 1, space);
   try {
     rows_.push_back(Row{pass, lo, hi, space});
   } catch (const std::bad_alloc&) {

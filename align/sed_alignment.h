@@ -130,15 +130,18 @@ class Sed_store {
   Sed_store& operator=(const Sed_store&) = delete;
   ~Sed_store();
 
-  // Sets up the diagonal table for n old and m new elements, every reach at its
-  // initial value, and forgets the rows of an earlier alignment.
+  // Sets up the diagonal table for n old and m new elements; no reach is set
+  // until a search begins.
   void Start(int32_t n, int32_t m, const Sed_tuning& tuning);
   const Sed_tuning& Tuning() const { return tuning_; }
-  // Sets every reach back to its initial value for a new search of the same
-  // sequences.
-  void Restart() { Start(n, m, tuning_); }
-  // Keeps the row of the complete pass `pass` when the schedule asks for it.
-  void After_pass(int32_t pass);
+  // Readies a search that reads only the diagonals lo..hi: sets their reach
+  // to its initial value and forgets the rows of an earlier search. The rest
+  // of the table is never written, so a bounded search of a large alignment
+  // takes memory only for its band.
+  void Begin_search(int32_t lo, int32_t hi);
+  // Keeps the reach of diagonals lo..hi after the complete pass `pass` when
+  // the schedule asks for it (nothing of a row with lo > hi).
+  void After_pass(int32_t pass, int32_t lo, int32_t hi);
   // The kept row of `pass`, or null.
   const Row* Find_row(int32_t pass) const;
   // For a pass that was not kept: the greatest kept pass below it (-1: the
@@ -148,8 +151,8 @@ class Sed_store {
   // The space of recomputation level `level`: `count` values, contents
   // undefined; level 0 is built from the kept rows.
   int32_t* Window(int level, int64_t count);
-  // The windows of level 0 handed out since Start: the recomputations of the
-  // trace back from kept rows.
+  // The windows of level 0 handed out since the search began: the
+  // recomputations of the trace back from kept rows.
   int64_t Windows_made() const { return windows_made_; }
   // Cursors for the diagonals lo..hi, each set to `value`.
   int32_t* Cursors(int32_t lo, int32_t hi, int32_t value);
@@ -160,7 +163,7 @@ class Sed_store {
 
   int32_t n = 0;
   int32_t m = 0;
-  int32_t* reach = nullptr;   // reach[k] for k in -(m + 1) .. n + 1
+  int32_t* reach = nullptr;   // reach[k] for k in -(m + 1) .. n + 1 (set over the search's band)
   int32_t* freeze = nullptr;  // freeze[k]: the pass whose visit left k on an edge
 
  private:
@@ -249,7 +252,6 @@ class Sed_engine {
       if (walk < last) {
         bound_ = static_cast<int32_t>(walk);
         completed = Search(walk);
-        if (!completed) store_.Restart();
       }
       if (!completed) bound_ = static_cast<int32_t>(last);
     }
@@ -362,7 +364,39 @@ class Sed_engine {
     progress_->Aligning(std::min(std::max(visits, way), 1.0));
   }
 
+  // The diagonals a search reads: the visits of pass d read the diagonals
+  // next to those of Pass_band(d), so a bounded search reads those within
+  // bound_ + 1 of c, and a full one the whole table.
+  void Search_band(int32_t* lo, int32_t* hi) const {
+    *lo = -(m_ + 1);
+    *hi = n_ + 1;
+    if (bound_ < 0) return;
+    const int64_t centre = int64_t{n_} - m_;
+    *lo = static_cast<int32_t>(std::max<int64_t>(*lo, centre - bound_ - 1));
+    *hi = static_cast<int32_t>(std::min<int64_t>(*hi, centre + bound_ + 1));
+  }
+
+  // The diagonals of the row kept after pass d: those the search has visited
+  // by then, within the slack of a bounded search. The trace back reads a row
+  // only there: the path lies within s(d + 1) of c at pass d + 1 (see Run),
+  // and the search back reads the neighbours of a step of pass d + 1 after
+  // pass d, within s(d + 1) + 1 = s(d); a recomputation from the row is exact
+  // over the band as well, since a visit within the slack reads only
+  // diagonals within the slack of the pass before.
+  void Row_band(int32_t d, int32_t* lo, int32_t* hi) const {
+    *lo = std::max(-d, -m_);
+    *hi = std::min(d, n_);
+    if (bound_ < 0) return;
+    const int64_t centre = int64_t{n_} - m_;
+    const int64_t slack = int64_t{bound_} - d;
+    *lo = static_cast<int32_t>(std::max<int64_t>(*lo, centre - slack));
+    *hi = static_cast<int32_t>(std::min<int64_t>(*hi, centre + slack));
+  }
+
   bool Search(int64_t last_pass) {
+    int32_t band_lo, band_hi;
+    Search_band(&band_lo, &band_hi);
+    store_.Begin_search(band_lo, band_hi);
     int32_t* reach = store_.reach;
     const int64_t limit = static_cast<int64_t>(n_) + m_;  // passes 0..n + m
     const int32_t last =
@@ -387,7 +421,9 @@ class Sed_engine {
           }
         }
       }
-      store_.After_pass(d);
+      int32_t row_lo, row_hi;
+      Row_band(d, &row_lo, &row_hi);
+      store_.After_pass(d, row_lo, row_hi);
       if (progress_ != nullptr) Report(d, progress);
     }
     return false;
