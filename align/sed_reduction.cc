@@ -1,6 +1,5 @@
 #include "align/sed_reduction.h"
 
-#include <bit>
 #include <cstring>
 #include <new>
 
@@ -20,9 +19,29 @@ void Resize(Vector& vector, std::size_t count) {
   }
 }
 
-uint32_t Slot_of(uint32_t code, int shift) {
-  return static_cast<uint32_t>((uint64_t{code} * 0x9E3779B97F4A7C15ull) >> shift);
-}
+// The sets of the look-ups: open addressing over exactly twice as many slots
+// as codes (a power of two would take up to twice that), slot value code + 1
+// so that 0 stays free; the code 0xFFFFFFFF, which has no such value, is a
+// flag of its own. The slots are the reduction's, reused from call to call.
+struct Code_set {
+  std::vector<uint32_t>& slots;
+  bool has_top = false;
+
+  // The first slot of `code`: the high half of its mixed bits scaled to the
+  // slot count.
+  uint32_t Slot_of(uint32_t code) const {
+    const uint64_t mixed = (uint64_t{code} * 0x9E3779B97F4A7C15ull) >> 32;
+    return static_cast<uint32_t>((mixed * slots.size()) >> 32);
+  }
+  uint32_t Next(uint32_t slot) const { return slot + 1 == slots.size() ? 0 : slot + 1; }
+  bool Contains(uint32_t code) const {
+    if (code == 0xFFFFFFFFu) return has_top;
+    for (uint32_t slot = Slot_of(code);; slot = Next(slot)) {
+      if (slots[slot] == code + 1) return true;
+      if (slots[slot] == 0) return false;
+    }
+  }
+};
 
 // How many codes ahead the set loops ask for their slot: the set of a large
 // alignment is far larger than the caches, and each code lands on a slot of
@@ -32,49 +51,33 @@ constexpr int32_t kAhead = 16;
 // The smallest part of a look-up loop worth a thread of its own.
 constexpr int64_t kCodes_per_part = int64_t{1} << 18;
 
-// The set of `count` codes in `set` (a power of two of slots, at most half
-// full, slot value code + 1 so that 0 stays free; code 0xFFFFFFFF, which has
-// no such value, is noted in *has_top).
-int Fill_set(const uint32_t* codes, int32_t count, std::vector<uint32_t>& set, bool* has_top) {
-  const uint64_t wanted = std::bit_ceil(2 * static_cast<uint64_t>(count) + 2);
-  Resize(set, 0);
-  Resize(set, static_cast<std::size_t>(wanted));
-  const int shift = 64 - std::countr_zero(wanted);
-  const uint32_t mask = static_cast<uint32_t>(wanted - 1);
-  *has_top = false;
+// Makes `set` the set of `count` codes, at most half full.
+void Fill_set(const uint32_t* codes, int32_t count, Code_set& set) {
+  Resize(set.slots, 0);
+  Resize(set.slots, 2 * static_cast<std::size_t>(count) + 2);
+  set.has_top = false;
   for (int32_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(&set[Slot_of(codes[i + kAhead], shift)], 1);
+    if (i + kAhead < count) __builtin_prefetch(&set.slots[set.Slot_of(codes[i + kAhead])], 1);
     const uint32_t code = codes[i];
     if (code == 0xFFFFFFFFu) {
-      *has_top = true;
+      set.has_top = true;
       continue;
     }
-    uint32_t slot = Slot_of(code, shift);
-    while (set[slot] != 0 && set[slot] != code + 1) slot = (slot + 1) & mask;
-    set[slot] = code + 1;
-  }
-  return shift;
-}
-
-bool In_set(uint32_t code, const std::vector<uint32_t>& set, int shift, bool has_top) {
-  if (code == 0xFFFFFFFFu) return has_top;
-  const uint32_t mask = static_cast<uint32_t>(set.size() - 1);
-  for (uint32_t slot = Slot_of(code, shift);; slot = (slot + 1) & mask) {
-    if (set[slot] == code + 1) return true;
-    if (set[slot] == 0) return false;
+    uint32_t slot = set.Slot_of(code);
+    while (set.slots[slot] != 0 && set.slots[slot] != code + 1) slot = set.Next(slot);
+    set.slots[slot] = code + 1;
   }
 }
 
 // Keeps, in order, the codes of codes[begin, end) that are in the set at the
 // front of that stretch, with their positions in positions[begin, ...);
 // returns how many.
-int32_t Keep_in_stretch(uint32_t* codes, int32_t begin, int32_t end,
-                        const std::vector<uint32_t>& set, int shift, bool has_top,
+int32_t Keep_in_stretch(uint32_t* codes, int32_t begin, int32_t end, const Code_set& set,
                         int32_t* positions) {
   int32_t kept = begin;
   for (int32_t i = begin; i < end; ++i) {
-    if (i + kAhead < end) __builtin_prefetch(&set[Slot_of(codes[i + kAhead], shift)]);
-    if (!In_set(codes[i], set, shift, has_top)) continue;
+    if (i + kAhead < end) __builtin_prefetch(&set.slots[set.Slot_of(codes[i + kAhead])]);
+    if (!set.Contains(codes[i])) continue;
     positions[kept] = i;
     codes[kept++] = codes[i];
   }
@@ -87,18 +90,18 @@ int32_t Keep_in_stretch(uint32_t* codes, int32_t begin, int32_t end,
 // keeping its codes at the front of its own stretch; the stretches are then
 // moved together.
 int32_t Keep_present(uint32_t* codes, int32_t count, const uint32_t* others, int32_t other_count,
-                     std::vector<uint32_t>& set, int32_t* positions) {
-  bool has_top;
-  const int shift = Fill_set(others, other_count, set, &has_top);
+                     std::vector<uint32_t>& set_slots, int32_t* positions) {
+  Code_set set{set_slots};
+  Fill_set(others, other_count, set);
   const int parts = Parts_for(count, kCodes_per_part);
-  if (parts == 1) return Keep_in_stretch(codes, 0, count, set, shift, has_top, positions);
+  if (parts == 1) return Keep_in_stretch(codes, 0, count, set, positions);
   const auto begin_of = [&](int part) {
     return static_cast<int32_t>(Part_begin(count, parts, part));
   };
   std::vector<int32_t> kept_in_part(static_cast<std::size_t>(parts), 0);
   Run_parts(parts, [&](int part) {
     kept_in_part[static_cast<std::size_t>(part)] =
-        Keep_in_stretch(codes, begin_of(part), begin_of(part + 1), set, shift, has_top, positions);
+        Keep_in_stretch(codes, begin_of(part), begin_of(part + 1), set, positions);
   });
   int32_t kept = 0;
   for (int part = 0; part < parts; ++part) {

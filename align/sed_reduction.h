@@ -139,5 +139,5 @@ class Sed_reduction {
   const uint32_t* old_codes_ = nullptr;  // the caller's arrays, kept codes first
   const uint32_t* new_codes_ = nullptr;
   std::vector<int32_t> table_;
-  std::vector<uint32_t> set_;  // open addressing; 0 marks a free slot
+  std::vector<uint32_t> set_;  // the slots of the look-up sets (see the .cc)
 };
