@@ -9,29 +9,18 @@
 
 #ifdef _WIN32
 
-#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include "platform/shared_open.h"
+
 namespace {
 
-// The file is opened with every sharing right, deleting included, so that an
-// interrupted run can remove its temporary files while they are still open.
-// It is written in binary mode: the line ends of a text file are made in the
+// The file is opened with every sharing right (platform/shared_open.h). It is
+// written in binary mode: the line ends of a text file are made in the
 // program's buffer (Write_all).
 int Open_descriptor(const std::filesystem::path& host_name, bool append) {
-  const HANDLE handle = CreateFileW(
-      host_name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
-    return -1;
-  }
-  if (append) SetFilePointer(handle, 0, nullptr, FILE_END);
-  const int descriptor =
-      _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | (append ? _O_APPEND : 0));
-  if (descriptor < 0) CloseHandle(handle);
-  return descriptor;
+  return Open_shared_descriptor(host_name, append ? Shared_open::append : Shared_open::write_new);
 }
 
 long Write_some(int descriptor, const char* data, std::size_t size) {

@@ -25,9 +25,22 @@ bool Failed(std::string& reason) {
 #include <cstdio>
 #include <string>
 
+#include <io.h>
+
 #include "platform/crlf_line_ends.h"
+#include "platform/shared_open.h"
 
 namespace {
+
+// The file opened with every sharing right, so that an interrupt during the
+// copy can remove the result file's temporary name; null with errno set.
+std::FILE* Open_shared(const std::filesystem::path& name, Shared_open how, const char* mode) {
+  const int descriptor = Open_shared_descriptor(name, how);
+  if (descriptor < 0) return nullptr;
+  std::FILE* file = _fdopen(descriptor, mode);
+  if (file == nullptr) _close(descriptor);
+  return file;
+}
 
 // Reads the bytes as they stand (the C run-time's text mode would also end the
 // file at a byte 0x1A) and drops the CR of each CR LF, then writes each LF as
@@ -61,10 +74,10 @@ bool Copy_as_text(std::FILE* in, std::FILE* out) {
 bool Append_text_file(const std::filesystem::path& from, const std::filesystem::path& to,
                       std::string& reason) {
   errno = 0;
-  std::FILE* in = _wfopen(from.c_str(), L"rb");
+  std::FILE* in = Open_shared(from, Shared_open::read, "rb");
   if (in == nullptr) return Failed(reason);
-  // "r+b" rather than "ab", which would create a missing file.
-  std::FILE* out = _wfopen(to.c_str(), L"r+b");
+  // Updated rather than appended, which would create a missing file.
+  std::FILE* out = Open_shared(to, Shared_open::update, "r+b");
   if (out == nullptr) {
     std::fclose(in);
     return Failed(reason);
