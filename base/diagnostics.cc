@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/held_output.h"
 #include "platform/progress_line.h"
 #include "platform/temporary_files.h"
 
@@ -42,12 +43,24 @@ std::recursive_mutex& Diagnostic_mutex() {
 // the progress traces) is left to that diagnostic, which ends the run.
 std::atomic<bool> in_diagnostic{false};
 
+// On a thread that holds its output (a block compared beside others) the
+// diagnostic is held with the block's output instead: the run controller
+// writes it and ends the run once the blocks before it are written
+// (End_with_held_diagnostic), so nothing here touches the console.
 void Begin_diagnostic() {
+  if (Held_output* held = Held_output_of_this_thread()) {
+    held->Begin_fatal();
+    return;
+  }
   Diagnostic_mutex().lock();
   in_diagnostic = true;
   Erase_progress_line();
   std::cout.flush();
 }
+
+// Where the items of a diagnostic go: standard error, or the held output of
+// the diagnostic's thread.
+std::ostream& Error_stream() { return Console_stream(Standard_stream::error); }
 
 Fatal_exit_hook fatal_exit_hook = nullptr;
 
@@ -60,6 +73,7 @@ std::atomic<bool> ending_fatal{false};
 // lock; a hook that takes the end over gets standard error back first, since
 // the process goes on.
 [[noreturn]] void End_diagnostic(int code) {
+  if (Held_output* held = Held_output_of_this_thread()) held->End_fatal(code);
   if (fatal_exit_hook != nullptr) {
     in_diagnostic = false;
     Diagnostic_mutex().unlock();
@@ -90,6 +104,14 @@ void Output_failure(const char* unit, int line, const std::string& name,
 }
 
 void Pause() {
+  if (Held_output* held = Held_output_of_this_thread()) {
+    if (held->In_fatal_here()) {
+      held->Note_pause();
+    } else {
+      held->Later(Pause);
+    }
+    return;
+  }
   std::cerr << " 何かkey-inして　enter-keyを押してください : ";
   // A std::string grows to any word length; at end of input this returns at once.
   std::string word;
@@ -98,7 +120,7 @@ void Pause() {
 
 Fatal::Fatal(const char* unit, int line) {
   Begin_diagnostic();
-  std::cerr << "* <" << unit << "> " << line << ' ';
+  Error_stream() << "* <" << unit << "> " << line << ' ';
 }
 
 Fatal Fatal::Raw() {
@@ -107,42 +129,46 @@ Fatal Fatal::Raw() {
 }
 
 Fatal& Fatal::operator<<(std::string_view text) {
-  std::cerr << text;
+  Error_stream() << text;
   return *this;
 }
 
 Fatal& Fatal::operator<<(char c) {
-  std::cerr << c;
+  Error_stream() << c;
   return *this;
 }
 
 Fatal& Fatal::operator<<(long long number) {
-  std::cerr << number;
+  Error_stream() << number;
   return *this;
 }
 
 Fatal& Fatal::operator<<(unsigned long long number) {
-  std::cerr << number;
+  Error_stream() << number;
   return *this;
 }
 
 Fatal& Fatal::operator<<(const void* pointer) {
-  std::cerr << pointer;
+  Error_stream() << pointer;
   return *this;
 }
 
 void Fatal::Pause_exit(int code) {
-  std::cerr << '\n';
+  Error_stream() << '\n';
   Pause();
   End_diagnostic(code);
 }
 
 void Fatal::Exit(int code) {
-  std::cerr << '\n';
+  Error_stream() << '\n';
   End_diagnostic(code);
 }
 
 void Check_console() {
+  if (Held_output* held = Held_output_of_this_thread()) {
+    held->Later(Check_console);  // standard output gets the text at the block's turn
+    return;
+  }
   std::string reason;
   if (!Flush_console(reason)) Console_set_up::On_console_failure(reason);
 }
@@ -154,6 +180,14 @@ void Memory_failure(const char* unit, int line, std::size_t size) {
 }
 
 std::ostream& Trace(const char* unit, int line) {
-  std::cout << "  <" << unit << "> " << line;
-  return std::cout;
+  std::ostream& output = Console_stream(Standard_stream::output);
+  output << "  <" << unit << "> " << line;
+  return output;
+}
+
+void End_with_held_diagnostic(std::string_view text, bool pause, int code) {
+  Begin_diagnostic();
+  std::cerr << text;
+  if (pause) Pause();
+  End_diagnostic(code);
 }

@@ -90,6 +90,14 @@ void Check_console();
 // "  memory get error  ; size : " and the size, pause, exit code 2.
 [[noreturn]] void Memory_failure(const char* unit, int line, std::size_t size);
 
+// Ends the run with the fatal diagnostic that a block compared on a thread
+// holding its output wrote there (platform/held_output.h): its `text`, the
+// operator's pause when it asked for one, and its exit `code`, as its thread
+// would have ended the run. The run controller calls it once every block
+// before that one is written.
+[[noreturn]] void End_with_held_diagnostic(std::string_view text, bool pause, int code);
+
 // Starts a trace line on standard output, "  <unit> line", and returns the stream
-// for the text; the caller ends the line.
+// for the text; the caller ends the line. On a thread that holds its output
+// the line is held with it.
 std::ostream& Trace(const char* unit, int line);

@@ -10,6 +10,7 @@
 #include "base/diagnostics.h"
 #include "base/text_helpers.h"
 #include "platform/file_identity.h"
+#include "platform/held_output.h"
 #include "platform/host_file_name.h"
 #include "platform/temporary_files.h"
 #include "platform/text_file_append.h"
@@ -95,9 +96,11 @@ void File_Basis::Open(int mode, const std::string& name, const char* unit, int l
   Open_file(mode, name, unit, line, size, Output_kind::plain);
 }
 
-void File_Basis::Open_new(int mode, const std::string& name, const char* unit, int line) {
+void File_Basis::Open_new(int mode, const std::string& name, const char* unit, int line,
+                          const std::string& write_as) {
   const bool fresh = mode == kOut_text || mode == kOut_binary;
-  Open_file(mode, name, unit, line, 0, fresh ? Output_kind::fresh : Output_kind::plain);
+  Open_file(mode, name, unit, line, 0, fresh ? Output_kind::fresh : Output_kind::plain,
+            write_as.empty() ? nullptr : &write_as);
 }
 
 void File_Basis::Open_in_place(int mode, const std::string& name, const char* unit, int line) {
@@ -108,7 +111,7 @@ void File_Basis::Open_in_place(int mode, const std::string& name, const char* un
 std::string File_Basis::Temporary_name(const std::string& name) { return name + ".tmp"; }
 
 void File_Basis::Open_file(int mode, const std::string& name, const char* unit, int line, int size,
-                           Output_kind kind) {
+                           Output_kind kind, const std::string* write_as) {
   // A failed open ends the process, but static objects (the warning log) still
   // write at its end: their writes must go where they went before this call,
   // not into a stream that never opened.
@@ -144,7 +147,7 @@ void File_Basis::Open_file(int mode, const std::string& name, const char* unit, 
       output_file.Use_buffer(output_buffer.get(), kOutput_buffer_size);
       output_file.Set_failure_hook(On_output_failure, this);
     }
-    host_name = Host_name_for_output(name, mode);
+    host_name = Host_name_for_output(write_as != nullptr ? *write_as : name, mode);
     host_in_place.clear();
     if (kind == Output_kind::in_place) {
       host_in_place = host_name;
@@ -386,7 +389,7 @@ int64_t File_Basis::Read_whole_input(Input_bytes& bytes, const Input_bytes* same
 void File_Basis::Set_reread() { sw_reread = 1; }
 
 std::ostream& File_Basis::Sink() {
-  if (sw_direct == 1) return std::cout;
+  if (sw_direct == 1) return Console_stream(Standard_stream::output);
   return output;
 }
 
@@ -491,14 +494,28 @@ void File_Basis::Close_output() {
   const bool closed = output_file.Close();
   if (!closed) Output_failure(kUnit_template, __LINE__, name_file, output_file.Failure());
   if (host_in_place.empty()) return;
-  // A file that was not written whole never takes the place of its name.
-  std::string reason;
-  if (closed && !Move_into_place(host_name, host_in_place, reason)) {
-    Output_failure(kUnit_template, __LINE__, name_file, reason);
+  // A file that was not written whole never takes the place of its name. A
+  // block compared beside others puts it in place at the block's turn; until
+  // then it stays a temporary file of the run.
+  if (Held_output* held = Held_output_of_this_thread(); held != nullptr && closed) {
+    held->Later(
+        [from = host_name, to = host_in_place, name = name_file] { Place_output(from, to, name); });
+  } else {
+    if (closed) {
+      Place_output(host_name, host_in_place, name_file);
+    } else {
+      Unregister_temporary_file(host_name);
+    }
   }
-  Unregister_temporary_file(host_name);
   host_name = host_in_place;
   host_in_place.clear();
+}
+
+void File_Basis::Place_output(const std::filesystem::path& from, const std::filesystem::path& to,
+                              const std::string& name) {
+  std::string reason;
+  if (!Move_into_place(from, to, reason)) Output_failure(kUnit_template, __LINE__, name, reason);
+  Unregister_temporary_file(from);
 }
 
 void File_Basis::On_output_failure(void* self) {
@@ -559,6 +576,12 @@ bool File_Basis::Compare_files_quietly(const std::string& first, const std::stri
   }
   seen = Compare_inputs(*first_file.rdbuf(), *second_file.rdbuf(), kLine_length_limit);
   return true;
+}
+
+std::size_t File_Basis::Size_to_read(const std::string& name) {
+  std::size_t size = 0;
+  if (Can_name_file(name)) Size_of(Host_name_to_read(name), size);
+  return size;
 }
 
 bool File_Basis::Can_read_file(const std::string& name) {

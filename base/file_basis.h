@@ -61,8 +61,11 @@ class File_Basis {
   // again, which can cost more than what is written.
   // The new file is the run's scratch file: while this record file lives it
   // is a temporary file of the run, removed if the run is interrupted or ends
-  // fatally.
-  void Open_new(int mode, const std::string& name, const char* unit, int line);
+  // fatally. Given `write_as`, the file written is the one of that name, and
+  // `name` is the name traced and reported (a block compared beside others
+  // writes its body under a name of its own).
+  void Open_new(int mode, const std::string& name, const char* unit, int line,
+                const std::string& write_as = std::string());
   // Opens `name` for writing (mode 3 or 4) under its temporary name
   // (Temporary_name), removed first if it is a file; Close renames the
   // complete file into place, replacing what stands under `name`. Opens and
@@ -108,6 +111,8 @@ class File_Basis {
   // with nothing read, unless both can be read as files and have one size.
   static bool Compare_files_quietly(const std::string& first, const std::string& second,
                                     Side_by_side& seen);
+  // The size in bytes of file `name` as it would be read; 0 when unknown.
+  static std::size_t Size_to_read(const std::string& name);
   // True when file `name` can be opened for reading as a file.
   static bool Can_read_file(const std::string& name);
   // True when `name` stands for something that exists but is no file.
@@ -177,7 +182,11 @@ class File_Basis {
   // How an output is opened: as it is, as a new scratch file, or in place.
   enum class Output_kind { plain, fresh, in_place };
   void Open_file(int mode, const std::string& name, const char* unit, int line, int size_record,
-                 Output_kind kind);
+                 Output_kind kind, const std::string* write_as = nullptr);
+  // Renames output `from`, complete, to `to`, the file of `name`, which it
+  // then no longer is a temporary file of the run; a failure ends the run.
+  static void Place_output(const std::filesystem::path& from, const std::filesystem::path& to,
+                           const std::string& name);
   // The failure hook of the output: ends the run naming this file.
   static void On_output_failure(void* self);
   void Close_output();

@@ -9,6 +9,7 @@
 
 #include "base/diagnostics.h"
 #include "platform/document_opener.h"
+#include "platform/held_output.h"
 
 Warning warning_log;
 
@@ -70,6 +71,11 @@ void Warning::Set_Warning_File(int kind, const std::string& name) {
 
 void Warning::Put_Warning(int level, const char* unit, int line, const std::string& message,
                           const std::string& value1, const std::string& value2) {
+  // A block compared beside others adds its lines at its turn, in block order.
+  if (Held_output* held = Held_output_of_this_thread(); held != nullptr && this == &warning_log) {
+    held->Later([=] { warning_log.Put_Warning(level, unit, line, message, value1, value2); });
+    return;
+  }
   if (level != 1 && level != 2) {
     (Fatal(kUnit_common, __LINE__) << " Warning para 1 エラー   "
                                    << " lk_1_function : " << level)
@@ -95,7 +101,13 @@ void Warning::Put_Warning_Int(int level, const char* unit, int line, const std::
   Put_Warning(level, unit, line, message, std::to_string(number), value2);
 }
 
-void Warning::Set_Heading(const std::string& text) { heading = text; }
+void Warning::Set_Heading(const std::string& text) {
+  if (Held_output* held = Held_output_of_this_thread(); held != nullptr && this == &warning_log) {
+    held->Later([text] { warning_log.Set_Heading(text); });
+    return;
+  }
+  heading = text;
+}
 
 std::vector<std::string> Warning::Line_texts() {
   std::vector<std::string> texts;

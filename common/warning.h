@@ -4,7 +4,9 @@
 // There is one instance, `warning_log`, built by static initialisation before
 // the program entry and destroyed at process end (also after exit), when it
 // writes every collected line to the warning file, or to standard output when
-// none was named, and opens the warning file for the user.
+// none was named, and opens the warning file for the user. On a thread that
+// holds its output (platform/held_output.h) what is given to the log is held
+// there and given to it at the block's turn.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "compare/block_progress.h"
 
 #include "platform/clock.h"
+#include "platform/held_output.h"
 #include "platform/progress_line.h"
 
 namespace {
@@ -20,7 +21,8 @@ std::string Heading(int block_number) {
 }  // namespace
 
 Block_progress::Block_progress(int block_number)
-    : block_number_(block_number), on_(Progress_line_possible()) {
+    : block_number_(block_number),
+      on_(Progress_line_possible() && Held_output_of_this_thread() == nullptr) {
   if (on_) start_ms_ = Steady_milliseconds();
 }
 

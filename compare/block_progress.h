@@ -9,7 +9,8 @@
 // many, and the percentage. It is redrawn a few times a second and erased
 // when the block's progress ends. The driver makes one per block; the record
 // alignment and the record-line writer report through it. Without a terminal
-// nothing is drawn.
+// nothing is drawn, nor for a block compared beside others (its thread holds
+// its output): the line shows one block's progress at a time.
 #pragma once
 
 #include <string>

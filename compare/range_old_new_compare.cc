@@ -5,6 +5,7 @@
 
 #include "base/diagnostics.h"
 #include "common/warning.h"
+#include "platform/held_output.h"
 
 namespace {
 
@@ -13,9 +14,10 @@ constexpr int kCode_from_zero = 999;
 
 // An unknown accessor code: reported on standard error, the run goes on.
 void Report_code_error(int line, int code) {
-  std::cout.flush();
-  std::cerr << "* <" << kUnit_compare << "> " << line << ' '
-            << "  lk_1_function error  ;  lk_1_function : " << code << '\n';
+  Console_stream(Standard_stream::output).flush();
+  Console_stream(Standard_stream::error)
+      << "* <" << kUnit_compare << "> " << line << ' '
+      << "  lk_1_function error  ;  lk_1_function : " << code << '\n';
 }
 
 const char* const kOld_count_label = "                            Old File レコード数 ";

@@ -497,9 +497,12 @@ void Compare_Sub::Put_Result(int function, File_Basis& file, T_Array<Wk_Record>*
     differing[i] = 1;
     text_bytes += o.data_record.size() + w.data_record.size();
   }
+  // The threads beyond the writer's own are spare ones, given back once the
+  // body's comparisons have ended.
+  const Spare_threads spare(Body_threads(text_bytes) - 1);
   Body_lines lines(*this, file, *old_array, *new_array,
                    {p_Int_Pair_list_unmatch_old_x, p_Int_Pair_list_unmatch_new_y},
-                   Body_threads(text_bytes));
+                   1 + spare.Count());
   int a = 0;
   int b = 0;
   for (int i = 0; i < count_old; ++i) {

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/held_output.h"
+
 namespace {
 
 class Thread_cache {
@@ -19,7 +21,13 @@ class Thread_cache {
         return false;  // no thread to start, and none idle for this loop
       }
     }
-    loops_.push_back(std::move(loop));
+    // A loop works for the caller's block: what its thread writes is held
+    // with the caller's output, if the caller holds it.
+    loops_.push_back([loop = std::move(loop), held = Held_output_of_this_thread()] {
+      Hold_output_on_this_thread(held);
+      loop();
+      Hold_output_on_this_thread(nullptr);
+    });
     lock.unlock();
     waiting_.notify_one();
     return true;

@@ -12,5 +12,6 @@
 #include <functional>
 
 // Runs `loop` on a waiting thread, or on a new one; false when there is none
-// and the system refuses another.
+// and the system refuses another. The loop holds its output where its caller
+// holds it (platform/held_output.h).
 bool Run_on_cached_thread(std::function<void()> loop);

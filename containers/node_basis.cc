@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/diagnostics.h"
+#include "platform/held_output.h"
 
 namespace {
 
@@ -12,7 +13,8 @@ constexpr std::string_view kEnding = " 該当クラスの関数をコーディ�
 
 // The notice of the first eleven slots and of the header print.
 void Class_notice(std::string_view name) {
-  std::cout << " class Node_Basis のdummy 関数が呼ばれた。" << name << kEnding << std::endl;
+  Console_stream(Standard_stream::output)
+      << " class Node_Basis のdummy 関数が呼ばれた。" << name << kEnding << std::endl;
 }
 
 // The notice of the last four slots.
@@ -22,8 +24,8 @@ void Slot_notice(std::ostream& out, std::string_view name) {
 
 // Slots 11 to 13 echo their name after the notice.
 void Slot_notice_echo(std::string_view name, std::string_view echo) {
-  Slot_notice(std::cout, name);
-  std::cout << echo << std::endl;
+  Slot_notice(Console_stream(Standard_stream::output), name);
+  Console_stream(Standard_stream::output) << echo << std::endl;
 }
 
 }  // namespace
@@ -80,7 +82,7 @@ int Node_Basis::Set_from_self(int, Node_Basis*, Node_Basis*, T_List_Save<Int_Pai
 }
 
 int Node_Basis::Update_data(int) {
-  Slot_notice(std::cerr, "Update_data");
+  Slot_notice(Console_stream(Standard_stream::error), "Update_data");
   Pause();
   return 0;
 }

@@ -29,3 +29,5 @@ bool Output_call_fails() {
   errno = ENOSPC;
   return true;
 }
+
+bool Output_failure_pending() { return calls_left.load() > 0; }

@@ -18,3 +18,8 @@ void Fail_output_call(long n);
 // Counts one output call; true when it is the one to fail, with errno set to
 // the reason of a full disk.
 bool Output_call_fails();
+
+// True while a call is still to fail. The output calls are then counted in
+// the order of a run of one thread: the blocks of a compare list are
+// compared one after another.
+bool Output_failure_pending();

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/held_output.h"
 #include "platform/thread_count.h"
 
 int Parts_for(int64_t count, int64_t per_part) {
@@ -20,9 +21,17 @@ void Run_parts(int parts, const std::function<void(int)>& part) {
   // Parts 1 .. started - 1 run on threads; the rest run here.
   std::vector<std::thread> threads;
   int started = 1;
+  // The threads are spare ones (platform/thread_count.h); each works for the
+  // caller's block, holding its output where the caller holds it.
+  const Spare_threads spare(parts - 1);
+  Held_output* const held = Held_output_of_this_thread();
+  const auto run_part = [&part, held](int k) {
+    Hold_output_on_this_thread(held);
+    part(k);
+  };
   try {
-    threads.reserve(static_cast<std::size_t>(std::max(parts - 1, 0)));
-    for (; started < parts; ++started) threads.emplace_back(part, started);
+    threads.reserve(static_cast<std::size_t>(spare.Count()));
+    for (; started < 1 + spare.Count(); ++started) threads.emplace_back(run_part, started);
   } catch (const std::system_error&) {
   } catch (const std::bad_alloc&) {
   }

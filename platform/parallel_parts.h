@@ -19,7 +19,8 @@ inline constexpr int kMax_parts = 8;
 
 // Runs part(k) for k from 0 to parts - 1 and returns when every part is done:
 // part 0 on the calling thread, each other part on a thread of its own, or on
-// the calling thread when the system gives no thread. Parts must not use
+// the calling thread when the system gives no thread or no spare thread is
+// free while blocks are compared side by side (platform/thread_count.h). Parts must not use
 // per-thread storage (their threads end with them) and must not fail.
 void Run_parts(int parts, const std::function<void(int)>& part);
 

@@ -8,12 +8,13 @@
 // Ctrl+Break and the closing of a Windows console) once
 // Remove_temporary_files_on_interrupt has run; the process then ends as the
 // signal would have ended it. Up to kTemporary_file_slots files are held at
-// once (a run holds one or two per thread that writes).
+// once (a run holds one or two per thread that writes, and the finished
+// result files and bodies of the blocks compared ahead of their turn).
 #pragma once
 
 #include <filesystem>
 
-inline constexpr int kTemporary_file_slots = 64;
+inline constexpr int kTemporary_file_slots = 1024;
 
 void Register_temporary_file(const std::filesystem::path& host_name);
 // The file is no longer temporary (renamed into place) or no longer there.
