@@ -10,6 +10,7 @@
 // aside. Batches with a block that names an existing output of the run end
 // before any result, alike with every thread count.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e_harness.h"
+#include "tests/fatal_output.h"
 #include "tests/host_support.h"
 
 namespace {
@@ -301,6 +303,21 @@ Files Make_batch(unsigned seed, int blocks, const std::string& debug_info, bool 
   return files;
 }
 
+// A diagnostic with each address it prints ("0x" and hexadecimal digits)
+// shown as "0x?": where the system put a variable differs from run to run.
+std::string Without_addresses(const std::string& text) {
+  std::string masked;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    masked += text[i];
+    if (text.compare(i, 2, "0x") != 0) continue;
+    masked += "x?";
+    for (i += 2; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])); ++i) {
+    }
+    --i;
+  }
+  return masked;
+}
+
 // The bytes of every file in the folder and of the console streams, masked of
 // what differs from one run to the next.
 Outputs Outputs_of(const Folder& folder) {
@@ -310,13 +327,17 @@ Outputs Outputs_of(const Folder& folder) {
         entry.is_regular_file() ? e2e::Without_times(Read_file(entry.path())) : "<not a file>";
   }
   outputs["<standard output>"] = e2e::Without_times(Read_file(folder.root + "/stdout.txt"));
-  outputs["<standard error>"] = Read_file(folder.root + "/stderr.txt");
+  outputs["<standard error>"] = Without_addresses(Read_file(folder.root + "/stderr.txt"));
   return outputs;
 }
 
-Outputs Run_batch(const Files& files, int threads, int& exit_code) {
+// Runs the batch with the given thread count in a fresh folder that holds
+// `files` and the empty folders `folders`.
+Outputs Run_batch(const Files& files, int threads, int& exit_code,
+                  const std::vector<std::string>& folders = {}) {
   Folder folder;
   for (const auto& [name, bytes] : files) folder.Write(name, bytes);
+  for (const std::string& name : folders) std::filesystem::create_directory(folder.Path(name));
   folder.environment = {{"VERGLA_THREADS", std::to_string(threads)}};
   exit_code = folder.Run().exit_code;
   return Outputs_of(folder);
@@ -325,12 +346,13 @@ Outputs Run_batch(const Files& files, int threads, int& exit_code) {
 // Runs the batch with each thread count and expects the same exit code and
 // the same outputs as the first; the first run's outputs, and in `compared`
 // the count of the files compared.
-Outputs Expect_same_outputs(const Files& files, int& exit_code, int& compared) {
-  const Outputs first = Run_batch(files, kThread_counts[0], exit_code);
+Outputs Expect_same_outputs(const Files& files, int& exit_code, int& compared,
+                            const std::vector<std::string>& folders = {}) {
+  const Outputs first = Run_batch(files, kThread_counts[0], exit_code, folders);
   for (const int threads :
        std::vector<int>(std::begin(kThread_counts) + 1, std::end(kThread_counts))) {
     int other_exit_code = 0;
-    const Outputs other = Run_batch(files, threads, other_exit_code);
+    const Outputs other = Run_batch(files, threads, other_exit_code, folders);
     EXPECT_EQ(other_exit_code, exit_code) << threads << " threads";
     for (const auto& [name, text] : first) {
       const auto found = other.find(name);
@@ -396,6 +418,151 @@ TEST(E2eBatchThreads, ABlockThatNamesAnOutputEndsTheRunAlikeWithEveryThreadCount
               std::string::npos)
         << e2e::Readable(one.at("<standard error>"));
     EXPECT_EQ(one.count("R1.dat"), 0u);
+  }
+  RecordProperty("files_compared", compared);
+}
+
+// ---- A fatal block in the middle of a batch
+
+// True when the masked text `whole` begins with the masked text `part`, whose
+// last line may be cut short.
+bool Begins_with(const std::string& whole, const std::string& part) {
+  const std::string cut = "<no line end>\n";  // Split_lines' mark of a cut line
+  const std::size_t size = part.ends_with(cut) ? part.size() - cut.size() : part.size();
+  return whole.compare(0, size, part, 0, size) == 0;
+}
+
+// Nine blocks of small files; block 5 is the one a fault may end the run in.
+// Blocks 4 and 6 have a range outside their files, warned about when they
+// are compared; blocks 3 and 7 have a setting in error, warned about when the
+// compare list is read, before any block is compared.
+Files Nine_blocks(const std::string& old5) {
+  auto block = [](const std::string& old_name, const std::string& new_name, const std::string& kind,
+                  const std::string& extra) {
+    return Line("NAME_FILE_OLD_COMPARE", old_name) + Line("NAME_FILE_NEW_COMPARE", new_name) +
+           Line("SW_KIND_COMPARE_FILE", kind) + extra + "/*\n";
+  };
+  const std::string outside = "RANGE_OLD_NEW\t9\t1\t9\t1\n";
+  Files files;
+  files["envdef2.dat"] = e2e::kEnvdef + "DEBUG_INFO\t=\t5\n";  // the index tables
+  files["old.txt"] = "k1,a\nk2,b\nk3,c\nk4,d\n";
+  files["new.txt"] = "k1,a\nk2,B\nk4,d\nk5,e\n";
+  files["old5.txt"] = old5;
+  files["list.txt"] =
+      block("old.txt", "new.txt", "3", "") +
+      block("old.txt", "new.txt", "1",
+            "SW_KIND_COMPARE_RECORD\t3\nRANGE_OLD_NEW\t1\t2\t1\t2\nRANGE_OLD_NEW\t3\t2\t3\t2\n") +
+      block("old.txt", "new.txt", "3", "BOGUS_SETTING\tx\n") +
+      block("old.txt", "new.txt", "3", outside) +
+      block("old5.txt", "new.txt", "3", "KEY_1_Kind_Sep_Pos\tSEP\nKEY_2_Id_Sep\t,\n") +
+      block("old.txt", "new.txt", "3", outside) +
+      block("old.txt", "new.txt", "3", "CHAR_REPLACE\tab\n") +
+      block("new.txt", "new.txt", "1", "") + block("new.txt", "old.txt", "1", "SW_HEX_PRINT\t1\n");
+  return files;
+}
+
+const std::string kOld5 = "k1,a\nk2,b\nk9,z\n";
+
+// The results of blocks 1 to 4, the files a run that ends in block 5 has
+// written in full.
+const char* const kResults_before[] = {"R1.dat", "R2-1.dat", "R2-2.dat", "R3.dat", "R4.dat"};
+
+// A fault in block 5 ends the run with one diagnostic on standard error, the
+// same with every thread count: a folder in the way of its result file (found
+// once its body is written), and a line at the record limit in its old file
+// (found as it is read, before its body).
+TEST(E2eBatchThreads, AFatalBlockInTheMiddleEndsTheRunAsOnOneThread) {
+  // The complete run, with block 5 sound, and a run of blocks 1 to 4 only.
+  int exit_code = 0;
+  const Outputs whole = Run_batch(Nine_blocks(kOld5), 1, exit_code);
+  ASSERT_EQ(exit_code, 0);
+  Files four = Nine_blocks(kOld5);
+  {
+    std::string& list = four["list.txt"];
+    std::size_t end = 0;
+    for (int k = 0; k < 4; ++k) end = list.find("/*\n", end) + 3;
+    list.resize(end);
+  }
+  const Outputs first_four = Run_batch(four, 1, exit_code);
+  ASSERT_EQ(exit_code, 0);
+  // In the complete run, block 6's comparison warnings are the warning file's
+  // last group, after the groups of the list (blocks 3 and 7) and block 4's.
+  const std::string& warnings = whole.at("w.txt");
+  const std::size_t group6 = warnings.find(" ---------------  Compare 回目 : 6");
+  ASSERT_NE(group6, std::string::npos);
+  ASSERT_EQ(warnings.find(" ---------------  Compare", group6 + 1), std::string::npos);
+  ASSERT_LT(warnings.find(" ---------------  Compare 回目 : 7"),
+            warnings.find(" ---------------  Compare 回目 : 4"));
+
+  struct Case {
+    const char* fault;
+    std::string old5;
+    std::vector<std::string> folders;
+    std::string diagnostic;  // line numbers as "#", without its line end
+    bool before_body;        // block 5 ends before its body is written
+  };
+  const Case cases[] = {
+      {"a folder in the way of R5.dat",
+       kOld5,
+       {"R5.dat"},
+       "* <templateV02> #  function : 3 file : R5.dat cannot open  compare : #",
+       false},
+      {"a line at the record limit",
+       "k1,a\n" + std::string(100 * 299, 'q') + "\n",
+       {},
+       "* <templateV02> #  wkl_cnt_over 100  : 100 lk_p1_area_input : 0x?",
+       true},
+  };
+  int compared = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    // Every thread count ends alike: exit code, console, every file.
+    const Outputs ended = Expect_same_outputs(Nine_blocks(c.old5), exit_code, compared, c.folders);
+    EXPECT_EQ(exit_code, 2);
+    EXPECT_TRUE(
+        Matches_with_line_numbers(c.diagnostic + kText_line_end, ended.at("<standard error>")))
+        << ended.at("<standard error>");
+    // The console went as far as block 5.
+    const std::string& console = ended.at("<standard output>");
+    EXPECT_NE(console.find(" ========= Compare 回目 : ======  5"), std::string::npos);
+    EXPECT_EQ(console.find(" ========= Compare 回目 : ======  6"), std::string::npos);
+    // Blocks 1 to 4 are complete, written as a run of them alone writes them.
+    for (const char* name : kResults_before) {
+      ASSERT_EQ(ended.count(name), 1u) << name;
+      EXPECT_EQ(ended.at(name), first_four.at(name)) << name;
+    }
+    // Nothing of block 5 or later is written, no summary and no temporary
+    // file is left: the folder holds the inputs, blocks 1 to 4's results,
+    // the run-wide files, the folder in the way and, when block 5 ended
+    // before its body, the body of block 4.
+    std::vector<std::string> expected = {"envdef2.dat", "list.txt",  "new.txt",  "old.txt",
+                                         "old5.txt",    "Debug.dat", "Pass.dat", "w.txt"};
+    expected.insert(expected.end(), std::begin(kResults_before), std::end(kResults_before));
+    expected.insert(expected.end(), c.folders.begin(), c.folders.end());
+    if (c.before_body) expected.push_back("Rtempfile.dat");
+    std::vector<std::string> names;
+    for (const auto& [name, text] : ended)
+      if (name[0] != '<') names.push_back(name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    if (c.before_body) {
+      EXPECT_EQ(ended.at("Rtempfile.dat"), first_four.at("Rtempfile.dat"));
+    }
+    // The pass file lists the summary's name, as every run does first, and
+    // the results of blocks 1 to 4.
+    EXPECT_EQ(ended.at("Pass.dat"),
+              e2e::Without_times("R0.dat,R1.dat,R2-1.dat,R2-2.dat,R3.dat,R4.dat,"));
+    // The warning file has the list's warnings (block 7's among them) and
+    // block 4's, none of block 6's.
+    EXPECT_EQ(ended.at("w.txt"), warnings.substr(0, group6));
+    // The traces are the complete run's, cut within block 5: block 5's index
+    // table is there when its records were aligned.
+    EXPECT_TRUE(Begins_with(whole.at("Debug.dat"), ended.at("Debug.dat")));
+    if (c.before_body) {
+      EXPECT_EQ(ended.at("Debug.dat"), first_four.at("Debug.dat"));
+    } else {
+      EXPECT_GT(ended.at("Debug.dat").size(), first_four.at("Debug.dat").size());
+    }
   }
   RecordProperty("files_compared", compared);
 }
