@@ -10,6 +10,7 @@
 #include "base/diagnostics.h"
 #include "base/text_helpers.h"
 #include "platform/file_identity.h"
+#include "platform/file_release.h"
 #include "platform/held_output.h"
 #include "platform/host_file_name.h"
 #include "platform/temporary_files.h"
@@ -74,12 +75,13 @@ bool Size_of(const std::filesystem::path& host_name, std::size_t& size) {
   return !error;
 }
 
-// Removes the file `host_name` names, if it is a file; what cannot be removed
-// is left to the open that follows.
+// Removes the file `host_name` names, if it is a file, without waiting for its
+// space (the previous run's body or result); what cannot be removed is left to
+// the open that follows.
 void Remove_if_file(const std::filesystem::path& host_name) {
   std::error_code ignored;
   if (std::filesystem::is_regular_file(std::filesystem::symlink_status(host_name, ignored))) {
-    std::filesystem::remove(host_name, ignored);
+    Release_file(host_name);
   }
 }
 

@@ -42,9 +42,12 @@ bool Rename_replacing(const std::filesystem::path& from, const std::filesystem::
 #else
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+
+#include "platform/file_release.h"
 
 namespace {
 
@@ -60,6 +63,17 @@ long Write_some(int descriptor, const char* data, std::size_t size) {
 int Close_descriptor(int descriptor) { return close(descriptor); }
 
 bool Rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef RENAME_EXCHANGE
+  // A rename over a file makes the system free the replaced file, and on some
+  // file systems write out the new one, before it returns. The two names are
+  // swapped instead, in one step as well, and the replaced file, now under the
+  // temporary name, is released (platform/file_release.h).
+  struct stat standing {};
+  if (lstat(to.c_str(), &standing) == 0 && S_ISREG(standing.st_mode) &&
+      renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+    return Release_file(from);
+  }
+#endif
   return rename(from.c_str(), to.c_str()) == 0;
 }
 

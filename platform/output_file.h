@@ -13,8 +13,9 @@
 // (platform/output_failure_seam.h).
 //
 // Move_into_place puts a file written under a temporary name in place of its
-// final name, replacing what stands there in one step (on Windows a replacing
-// move).
+// final name, replacing what stands there in one step: on Linux the two names
+// swap and the replaced file is released (platform/file_release.h), elsewhere
+// a replacing rename or move.
 #pragma once
 
 #include <cstddef>
