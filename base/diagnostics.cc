@@ -103,6 +103,17 @@ void Output_failure(const char* unit, int line, const std::string& name,
   diagnostic.Exit(kExit_fatal);
 }
 
+void Input_failure(const char* unit, int line, const std::string& name, const std::string& reason) {
+  if (ending_fatal || in_diagnostic) {
+    // Another end is being written; the reading cannot go on meanwhile.
+    Remove_temporary_files();
+    std::_Exit(kExit_fatal);
+  }
+  Fatal diagnostic(unit, line);
+  diagnostic << " file : " << name << " 読み込みエラー  ;  " << reason;
+  diagnostic.Exit(kExit_fatal);
+}
+
 void Pause() {
   if (Held_output* held = Held_output_of_this_thread()) {
     if (held->In_fatal_here()) {

@@ -83,6 +83,12 @@ void Begin_normal_end();
 // failure has been reported and this one is left unreported: it returns.
 void Output_failure(const char* unit, int line, const std::string& name, const std::string& reason);
 
+// Input `name` could no longer be read for `reason`: " file : ", the name,
+// " 読み込みエラー  ;  " and the reason, no pause, exit code 2. It never returns:
+// while a fatal end is already under way the process ends at once.
+[[noreturn]] void Input_failure(const char* unit, int line, const std::string& name,
+                                const std::string& reason);
+
 // Writes out what standard output holds; a failure there is an output failure
 // of "標準出力" (standard output), reported from `unit` and `line`.
 void Check_console();

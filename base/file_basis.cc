@@ -13,6 +13,7 @@
 #include "platform/file_release.h"
 #include "platform/held_output.h"
 #include "platform/host_file_name.h"
+#include "platform/mapped_file.h"
 #include "platform/temporary_files.h"
 #include "platform/text_file_append.h"
 
@@ -83,6 +84,26 @@ void Remove_if_file(const std::filesystem::path& host_name) {
   if (std::filesystem::is_regular_file(std::filesystem::symlink_status(host_name, ignored))) {
     Release_file(host_name);
   }
+}
+
+// A mapped input found cut by another program while its bytes were in use.
+void On_input_cut(const std::string& name) {
+  Input_failure(kUnit_template, __LINE__, name, "file shortened while it was read");
+}
+
+// Takes the whole of the input file `host_name` (`name` to the run), open in
+// `stream`, into `bytes` (compared with `same_as` when given): mapped when it
+// is large enough to gain from it, else read from the stream.
+void Take_whole_input(std::ifstream& stream, const std::filesystem::path& host_name,
+                      const std::string& name, const Input_bytes* same_as, Input_bytes& bytes) {
+  std::shared_ptr<char[]> mapped;
+  std::size_t size = 0;
+  if (Map_input_file(host_name, name, On_input_cut, mapped, size)) {
+    Take_input_bytes(std::move(mapped), size, same_as, bytes);
+    return;
+  }
+  Size_of(host_name, size);
+  Read_input_bytes(*stream.rdbuf(), size, same_as, bytes);
 }
 
 }  // namespace
@@ -381,11 +402,9 @@ int File_Basis::Read_binary_record(std::string_view& text) {
 
 int64_t File_Basis::Read_whole_input(Input_bytes& bytes, const Input_bytes* same_as) {
   if (!Is_open_for_input_mode() || sw_open_in != 1) Not_input_failure(__LINE__);
-  std::size_t size = 0;
-  Size_of(host_name, size);
-  const int64_t ends = Read_input_bytes(*input.rdbuf(), size, same_as, bytes);
+  Take_whole_input(input, host_name, name_file, same_as, bytes);
   Start_reading(&bytes);
-  return ends;
+  return bytes.line_ends;
 }
 
 void File_Basis::Set_reread() { sw_reread = 1; }
@@ -557,9 +576,7 @@ bool File_Basis::Read_file_quietly(const std::string& name, const Input_bytes* s
   std::ifstream file;
   std::filesystem::path host_name;
   if (!Open_for_reading(name, file, host_name)) return false;
-  std::size_t size = 0;
-  Size_of(host_name, size);
-  Read_input_bytes(*file.rdbuf(), size, same_as, bytes);
+  Take_whole_input(file, host_name, name, same_as, bytes);
   return true;
 }
 

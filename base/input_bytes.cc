@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/diagnostics.h"
+#include "platform/parallel_parts.h"
 
 namespace {
 
@@ -39,6 +40,32 @@ class Line_end_counter {
   int64_t count_ = 0;
   bool pending_cr_ = false;
 };
+
+// A part of a count of line ends over bytes in memory is at least this large,
+// so that a thread of its own is worth its start.
+constexpr int64_t kCount_part = int64_t{4} << 20;
+
+// The line ends of `size` bytes at `data`, counted in parts side by side. Each
+// part counts a CR at its end as a line end; where the next part begins with
+// the LF of that CR, the pair is one.
+int64_t Count_line_ends(const char* data, std::size_t size) {
+  const int64_t total_size = static_cast<int64_t>(size);
+  const int parts = Parts_for(total_size, kCount_part);
+  int64_t counts[kMax_parts] = {};
+  Run_parts(parts, [&](int k) {
+    const int64_t begin = Part_begin(total_size, parts, k);
+    Line_end_counter ends;
+    ends.Add(data + begin, static_cast<std::size_t>(Part_begin(total_size, parts, k + 1) - begin));
+    counts[k] = ends.Total();
+  });
+  int64_t total = 0;
+  for (int k = 0; k < parts; ++k) {
+    total += counts[k];
+    const int64_t begin = Part_begin(total_size, parts, k);
+    if (begin > 0 && data[begin - 1] == '\r' && data[begin] == '\n') --total;
+  }
+  return total;
+}
 
 std::shared_ptr<char[]> New_bytes(std::size_t size) {
   char* area = New_array_or<char>(std::max<std::size_t>(size, 1),
@@ -153,6 +180,22 @@ Side_by_side Compare_inputs(std::streambuf& first, std::streambuf& second, std::
   seen.line_ends = ends.Total();
   seen.long_line = long_lines.Found();
   return seen;
+}
+
+int64_t Take_input_bytes(std::shared_ptr<char[]> data, std::size_t size, const Input_bytes* same_as,
+                         Input_bytes& bytes) {
+  bytes = Input_bytes();
+  if (same_as != nullptr && same_as->read && same_as->size == size &&
+      (size == 0 || std::memcmp(data.get(), same_as->data.get(), size) == 0)) {
+    bytes = *same_as;
+    bytes.same_as_other = true;
+    return bytes.line_ends;
+  }
+  bytes.line_ends = Count_line_ends(data.get(), size);
+  bytes.data = size > 0 ? std::move(data) : nullptr;
+  bytes.size = size;
+  bytes.read = true;
+  return bytes.line_ends;
 }
 
 int64_t Read_input_bytes(std::streambuf& source, std::size_t expected, const Input_bytes* same_as,

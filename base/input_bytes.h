@@ -4,7 +4,9 @@
 // records; the record file then yields the records from these bytes (File_Basis
 // Open_on_bytes) and the record arrays keep them, since their records view them.
 // Reading the new file against the bytes of the old one finds byte-identical
-// files in the same pass, without keeping a second copy. Two files of one size
+// files in the same pass, without keeping a second copy. A large input is
+// mapped rather than read (platform/mapped_file.h): its bytes are then taken
+// as they stand (Take_input_bytes). Two files of one size
 // can first be read side by side (Compare_inputs), keeping neither: when they
 // are equal, what the records of the block need is known without their bytes.
 #pragma once
@@ -31,6 +33,13 @@ struct Input_bytes {
 // bytes are compared with it while they are read and, when equal, not kept
 // (nor counted again).
 int64_t Read_input_bytes(std::streambuf& source, std::size_t expected, const Input_bytes* same_as,
+                         Input_bytes& bytes);
+
+// Takes the `size` bytes at `data` (an input mapped into memory) as the whole
+// of an input into `bytes`, which are replaced, and returns their line ends as
+// Read_input_bytes counts them. When `same_as` holds the same bytes, `bytes`
+// takes its bytes instead and `data` is let go.
+int64_t Take_input_bytes(std::shared_ptr<char[]> data, std::size_t size, const Input_bytes* same_as,
                          Input_bytes& bytes);
 
 // What reading two inputs side by side learnt of the first one.

@@ -1,5 +1,6 @@
 #include "base/file_basis.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -133,6 +134,49 @@ TEST_F(File_Basis_test, TextRecordsAcrossBufferBoundaries) {
     }
   }
 }
+
+// Large inputs are taken whole as small ones are; one equal to the other
+// input shares its bytes, one that differs in its last byte keeps its own.
+TEST_F(File_Basis_test, ALargeInputEqualToTheOtherSharesItsBytes) {
+  std::string text;
+  while (text.size() < (3u << 20)) text += "line " + std::to_string(text.size()) + "\r\n";
+  const std::string old_path = Write("old.txt", text);
+  const std::string same_path = Write("same.txt", text);
+  const std::string other_path = Write("other.txt", text.substr(0, text.size() - 1) + "x");
+  Input_bytes old_bytes;
+  ASSERT_TRUE(File_Basis::Read_file_quietly(old_path, nullptr, old_bytes));
+  EXPECT_TRUE(std::string_view(old_bytes.data.get(), old_bytes.size) == text);
+  Input_bytes same;
+  ASSERT_TRUE(File_Basis::Read_file_quietly(same_path, &old_bytes, same));
+  EXPECT_TRUE(same.same_as_other);
+  EXPECT_EQ(same.data, old_bytes.data);
+  Input_bytes other;
+  ASSERT_TRUE(File_Basis::Read_file_quietly(other_path, &old_bytes, other));
+  EXPECT_FALSE(other.same_as_other);
+  EXPECT_EQ(other.line_ends, old_bytes.line_ends);
+  EXPECT_EQ(std::string_view(other.data.get(), other.size), Read(other_path));
+}
+
+#ifndef _WIN32
+// A large input is mapped rather than read. When another program cuts it
+// while its bytes are in use, the run ends with a diagnostic naming it, not
+// by the signal the system raises.
+TEST_F(File_Basis_test, AMappedInputCutWhileItIsInUseEndsTheRunNamingIt) {
+  const std::string path = Write("cut.txt", std::string(3 << 20, 'c') + "\n");
+  Input_bytes bytes;
+  ASSERT_TRUE(File_Basis::Read_file_quietly(path, nullptr, bytes));
+  std::filesystem::resize_file(path, 4096);
+  EXPECT_EXIT(
+      {
+        Input_at_end();
+        const volatile char* last = bytes.data.get() + bytes.size - 1;
+        std::exit(*last == '\n' ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(2),
+      Stderr_is("* <templateV02> #  file : " + path +
+                " 読み込みエラー  ;  file shortened while it was read\n"));
+}
+#endif
 
 TEST_F(File_Basis_test, OverlongTextLineIsFatal) {
   const std::string limit(29900, 'L');

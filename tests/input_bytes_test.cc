@@ -3,6 +3,7 @@
 #include "base/input_bytes.h"
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -96,6 +97,43 @@ TEST(Input_bytes, AnInputEqualToTheOtherSharesItsBytesAndAnyOtherIsKeptWhole) {
   const Input_bytes empty = Read("", 0, nullptr);
   EXPECT_TRUE(Read("", 0, &empty).same_as_other);
   EXPECT_FALSE(Read("a", 1, &empty).same_as_other);
+}
+
+// Bytes taken as they stand (a mapped input) give what reading them gives:
+// the line ends, and the other input's bytes when they are equal to them.
+TEST(Input_bytes, BytesTakenAsTheyStandCountAndShareAsReadOnes) {
+  const std::string old_text = Mixed_lines(7);
+  const Input_bytes old_bytes = Read(old_text, old_text.size(), nullptr);
+  std::string changed = old_text;
+  changed[changed.size() / 2] = 'y';
+  // Large enough to be counted in parts side by side, with a CR LF pair
+  // across the place where each part begins, whatever their number.
+  std::string parted = Mixed_lines(9);
+  while (parted.size() < (std::size_t{33} << 20)) parted += parted;
+  for (int parts = 2; parts <= 8; ++parts) {
+    for (int k = 1; k < parts; ++k) {
+      const std::size_t begin = parted.size() * k / parts;
+      parted[begin - 1] = '\r';
+      parted[begin] = '\n';
+    }
+  }
+  const std::string texts[] = {old_text, changed, old_text + "\r", "\n" + old_text,
+                               "",       "a\r",   parted};
+  for (const std::string& text : texts) {
+    for (const Input_bytes* same_as : {static_cast<const Input_bytes*>(nullptr), &old_bytes}) {
+      std::shared_ptr<char[]> data(new char[std::max<std::size_t>(text.size(), 1)]);
+      std::copy(text.begin(), text.end(), data.get());
+      const Input_bytes read = Read(text, text.size(), same_as);
+      Input_bytes taken;
+      const int64_t ends = Take_input_bytes(data, text.size(), same_as, taken);
+      EXPECT_EQ(ends, Reference_line_ends(text)) << text.size();
+      EXPECT_EQ(taken.line_ends, ends);
+      EXPECT_TRUE(taken.read);
+      EXPECT_EQ(taken.same_as_other, read.same_as_other) << text.size();
+      EXPECT_EQ(taken.data, read.same_as_other ? old_bytes.data : text.empty() ? nullptr : data);
+      EXPECT_TRUE(View(taken) == text) << text.size();
+    }
+  }
 }
 
 Side_by_side Compare(const std::string& first, const std::string& second,
