@@ -131,13 +131,14 @@ sed_list() {
 # command...>: <runs> rounds, each a run of vergla on the block and then one of
 # the peer on the same pair; prints <stem>_vergla_wall and <stem>_<peer>_wall
 # (the shortest of the rounds), <stem>_vergla_to_<peer>_ratio (of those),
-# <stem>_vergla_to_<peer>_worst_ratio (the largest ratio of one round: a goal
-# "in every run" is met when it is), the number of rounds, and both peaks (the
-# largest of the rounds). Leaves vergla's peak in vergla_peak.
+# <stem>_vergla_to_<peer>_best_ratio and _worst_ratio (the smallest and the
+# largest ratio of one round: a goal "in every run" is met when the worst
+# is), the number of rounds, and both peaks (the largest of the rounds).
+# Leaves vergla's peak in vergla_peak.
 against_peer() {
   local stem="$1" peer="$2" runs="$3" block="$4" output="$5" k
   shift 5
-  local vergla_best="" peer_best="" worst="" round
+  local vergla_best="" peer_best="" best="" worst="" round
   vergla_peak=0
   local peer_peak=0
   vergla_folder "${stem}" "${block}"
@@ -148,6 +149,7 @@ against_peer() {
     measure "${output}" "$@"
     ((peak > peer_peak)) && peer_peak="${peak}"
     round="$(ratio "${vergla_wall}" "${wall}")"
+    if [[ -z "${best}" ]] || less_than "${round}" "${best}"; then best="${round}"; fi
     if [[ -z "${worst}" ]] || less_than "${worst}" "${round}"; then worst="${round}"; fi
     if [[ -z "${vergla_best}" ]] || less_than "${vergla_wall}" "${vergla_best}"; then vergla_best="${vergla_wall}"; fi
     if [[ -z "${peer_best}" ]] || less_than "${wall}" "${peer_best}"; then peer_best="${wall}"; fi
@@ -155,6 +157,7 @@ against_peer() {
   figure "${stem}_vergla_wall" "${vergla_best}" s
   figure "${stem}_${peer}_wall" "${peer_best}" s
   figure "${stem}_vergla_to_${peer}_ratio" "$(ratio "${vergla_best}" "${peer_best}")" ratio
+  figure "${stem}_vergla_to_${peer}_best_ratio" "${best}" ratio
   figure "${stem}_vergla_to_${peer}_worst_ratio" "${worst}" ratio
   figure "${stem}_rounds" "${runs}" count
   figure "${stem}_vergla_peak_memory" "$(mb "${vergla_peak}")" MB
