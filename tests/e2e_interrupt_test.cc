@@ -3,7 +3,7 @@
 // files), a run leaves under every result name either nothing or a whole file,
 // the one a run that is not killed writes; a summary only when every result
 // file is in place; and the same run started again gives the whole run's
-// output.
+// output. So does a run killed while it replaces the files of a run before.
 #include <filesystem>
 #include <random>
 #include <string>
@@ -92,6 +92,10 @@ TEST(E2eInterrupt, AKilledRunLeavesOnlyWholeResultsAndARunAgainCompletesThem) {
   for (int round = 0; round < 10; ++round) {
     Folder folder;
     Write_large_run(folder);
+    // Half the rounds replace the files of a whole run made before.
+    if (round % 4 >= 2) {
+      ASSERT_EQ(folder.Run().exit_code, 0) << "round " << round;
+    }
     const bool terminate = round % 2 == 1;
     const pid_t pid = e2e::Start_process(folder.Prepared());
     ASSERT_NE(pid, 0);
