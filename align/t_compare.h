@@ -243,21 +243,21 @@ class T_Compare {
                          int extra, int max_edits, int32_t* aligned_pairs, Sed_progress* progress) {
     const int32_t n = old_array.Get_cnt_element();
     const int32_t m = new_array.Get_cnt_element();
-    const typename T_Array<T>::Slot* old_items = old_array.Get_items();
-    const typename T_Array<T>::Slot* new_items = new_array.Get_items();
+    T* const* old_elements = old_array.Get_elements();
+    T* const* new_elements = new_array.Get_elements();
     const int64_t last_pass = max_edits < 0 ? kSed_unbounded : max_edits;
     Sed_result outcome;
     bool hashed = false;
     if constexpr (Has_record_text<T> || Has_char_text<T>) {
       if (function == 1) {
-        hashed = Exact_sed(old_items, n, new_items, m, table, last_pass, progress, &outcome);
+        hashed = Exact_sed(old_elements, n, new_elements, m, table, last_pass, progress, &outcome);
       }
     }
     if (!hashed) {
       // Both arrays are dense in practice; an empty slot matches nothing.
       auto equal = [&](int32_t x, int32_t y) {
-        T* p = old_items[x].p_element;
-        T* q = new_items[y].p_element;
+        T* p = old_elements[x];
+        T* q = new_elements[y];
         return p != nullptr && q != nullptr && p->compare1(function, *q, extra) == 2;
       };
       outcome = Sed_align(n, m, equal, table, last_pass, Sed_tuning(), progress);
@@ -277,13 +277,13 @@ class T_Compare {
   // same).
   // False, without aligning, when a slot is empty (arrays are dense in
   // practice; compare1 then decides).
-  static bool Exact_sed(const typename T_Array<T>::Slot* old_items, int32_t n,
-                        const typename T_Array<T>::Slot* new_items, int32_t m, int32_t* table,
-                        int64_t last_pass, Sed_progress* progress, Sed_result* outcome) {
+  static bool Exact_sed(T* const* old_elements, int32_t n, T* const* new_elements, int32_t m,
+                        int32_t* table, int64_t last_pass, Sed_progress* progress,
+                        Sed_result* outcome) {
     Depth_lease<Text_hash_tables> lease;
     Text_hash_tables& hashes = lease.Get();
-    if (!Fill_hashes(old_items, n, hashes.old_side) ||
-        !Fill_hashes(new_items, m, hashes.new_side)) {
+    if (!Fill_hashes(old_elements, n, hashes.old_side) ||
+        !Fill_hashes(new_elements, m, hashes.new_side)) {
       return false;
     }
     Sed_reduction& reduction = hashes.reduction;
@@ -292,15 +292,12 @@ class T_Compare {
     reduction.Build(hashes.old_side.data(), n, hashes.new_side.data(), m);
     if (reduction.Keeps_all()) {
       const Hashed_equal equal{
-          hashes.old_side.data(), hashes.new_side.data(), {}, {}, old_items, new_items};
+          hashes.old_side.data(), hashes.new_side.data(), {}, {}, old_elements, new_elements};
       *outcome = Sed_align(n, m, equal, table, last_pass, Sed_tuning(), progress);
     } else {
-      const Kept_equal equal{reduction.Old_codes(),
-                             reduction.New_codes(),
-                             reduction.Old_positions(),
-                             reduction.New_positions(),
-                             old_items,
-                             new_items};
+      const Kept_equal equal{
+          reduction.Old_codes(),     reduction.New_codes(), reduction.Old_positions(),
+          reduction.New_positions(), old_elements,          new_elements};
       *outcome = reduction.Align(equal, table, last_pass, Sed_tuning(), progress);
     }
     return true;
@@ -317,12 +314,12 @@ class T_Compare {
     const uint32_t* new_hash;
     Positions old_position;
     Positions new_position;
-    const typename T_Array<T>::Slot* old_items;
-    const typename T_Array<T>::Slot* new_items;
+    T* const* old_elements;
+    T* const* new_elements;
     bool operator()(int32_t x, int32_t y) const {
-      return old_hash[x] == new_hash[y] && (old_hash[x] < kText_code_exact ||
-                                            Exact_text(*old_items[old_position[x]].p_element) ==
-                                                Exact_text(*new_items[new_position[y]].p_element));
+      return old_hash[x] == new_hash[y] &&
+             (old_hash[x] < kText_code_exact || Exact_text(*old_elements[old_position[x]]) ==
+                                                    Exact_text(*new_elements[new_position[y]]));
     }
     // Equal codes: true whenever operator() is, without reading the texts.
     bool Likely(int32_t x, int32_t y) const { return old_hash[x] == new_hash[y]; }
@@ -335,19 +332,18 @@ class T_Compare {
 
   // The codes of the first `count` elements; false at an empty slot. The
   // records of a large file are coded in parts side by side.
-  static bool Fill_hashes(const typename T_Array<T>::Slot* items, int32_t count,
-                          std::vector<uint32_t>& hashes) {
+  static bool Fill_hashes(T* const* elements, int32_t count, std::vector<uint32_t>& hashes) {
     try {
       hashes.resize(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
       Memory_failure(kUnit_array, __LINE__, static_cast<std::size_t>(count) * sizeof(uint32_t));
     }
     const int parts = Has_record_text<T> ? Parts_for(count, kRecords_per_part) : 1;
-    if (parts == 1) return Fill_stretch(items, 0, count, hashes.data());
+    if (parts == 1) return Fill_stretch(elements, 0, count, hashes.data());
     std::vector<char> filled(static_cast<std::size_t>(parts), 0);
     Run_parts(parts, [&](int part) {
       filled[static_cast<std::size_t>(part)] =
-          Fill_stretch(items, static_cast<int32_t>(Part_begin(count, parts, part)),
+          Fill_stretch(elements, static_cast<int32_t>(Part_begin(count, parts, part)),
                        static_cast<int32_t>(Part_begin(count, parts, part + 1)), hashes.data());
     });
     return std::find(filled.begin(), filled.end(), 0) == filled.end();
@@ -359,17 +355,16 @@ class T_Compare {
   // The codes of elements begin .. end - 1; false at an empty slot. Each
   // element and its text sit somewhere on the heap: the loop asks for them
   // ahead of use, the element 16 and its text 8 iterations early.
-  static bool Fill_stretch(const typename T_Array<T>::Slot* items, int32_t begin, int32_t end,
-                           uint32_t* hashes) {
+  static bool Fill_stretch(T* const* elements, int32_t begin, int32_t end, uint32_t* hashes) {
     for (int32_t i = begin; i < end; ++i) {
-      if (i + 16 < end && items[i + 16].p_element != nullptr) {
-        __builtin_prefetch(items[i + 16].p_element);
+      if (i + 16 < end && elements[i + 16] != nullptr) {
+        __builtin_prefetch(elements[i + 16]);
       }
-      if (i + 8 < end && items[i + 8].p_element != nullptr) {
-        __builtin_prefetch(Exact_text(*items[i + 8].p_element).data());
+      if (i + 8 < end && elements[i + 8] != nullptr) {
+        __builtin_prefetch(Exact_text(*elements[i + 8]).data());
       }
-      if (items[i].p_element == nullptr) return false;
-      hashes[i] = Exact_code(*items[i].p_element);
+      if (elements[i] == nullptr) return false;
+      hashes[i] = Exact_code(*elements[i]);
     }
     return true;
   }

@@ -33,9 +33,9 @@ void Array_slot_table_read(benchmark::State& state) {
   T_Array<Int_Pair> array(n, "bench");
   for (int k = 0; k < n; ++k) array.Add_element(&element, 1);
   for (auto _ : state) {
-    const auto* slots = array.Get_items();
+    const auto* elements = array.Get_elements();
     int64_t seen = 0;
-    for (int k = 0; k < n; ++k) seen += slots[k].p_element != nullptr;
+    for (int k = 0; k < n; ++k) seen += elements[k] != nullptr;
     benchmark::DoNotOptimize(seen);
   }
   state.SetItemsProcessed(state.iterations() * n);

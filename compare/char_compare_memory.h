@@ -20,7 +20,7 @@
 #include "containers/t_array.h"
 
 inline constexpr std::size_t kChar_compare_bytes_per_byte =
-    sizeof(T_Array<Wk_Char>::Slot) + sizeof(Wk_Char) + sizeof(int32_t) + sizeof(uint32_t) +
+    T_Array<Wk_Char>::kSlot_bytes + sizeof(Wk_Char) + sizeof(int32_t) + sizeof(uint32_t) +
     3 * sizeof(uint32_t) + 4 * sizeof(uint32_t) + 4;
 
 // The working memory of the pairs in flight, from their comparison's start

@@ -2,8 +2,11 @@
 // never grows and the array never deletes its elements.
 //
 // Holds the records of a compared file and the characters of a record; the
-// alignment reads both sides through it (Get_items gives hot loops the slot
-// table itself). The owning variant T_Array_Save and the window
+// alignment reads both sides through it (Get_elements gives hot loops the
+// element pointers of the slots). The table keeps the pointers of all slots in
+// one array and their tags in another, 12 bytes a slot where a structure of
+// both would take 16 for its alignment: the records of a large file each
+// have a slot. The owning variant T_Array_Save and the window
 // T_Array_Virtual are included at the end, so this header provides all three.
 //
 // One walk cursor per array: Get_first/Get_next visit every slot, empty ones
@@ -12,6 +15,7 @@
 // filled slot instead.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -27,10 +31,8 @@ class T_Array_Virtual;
 template <class T>
 class T_Array {
  public:
-  struct Slot {
-    int32_t tag;
-    T* p_element;
-  };
+  // The memory of one slot: its element pointer and its tag.
+  static constexpr std::size_t kSlot_bytes = sizeof(T*) + sizeof(int32_t);
 
   // Walk results.
   static constexpr int kOn_slot = 2;
@@ -41,19 +43,27 @@ class T_Array {
       (Fatal(kUnit_array, __LINE__) << "  lk_2_limit_array <= 0 error  ;  " << limit_array)
           .Exit(kExit_structure);
     }
-    items = New_array_or<Slot>(static_cast<std::size_t>(limit_array), [&] {
+    const auto failure = [&] {
       (Fatal(kUnit_array, __LINE__)
        << "  int getmain error  ;  " << static_cast<long long>(limit_array) * 8)
           .Exit(kExit_structure);
-    });
-    for (int k = 0; k < limit_array; ++k) items[k] = Slot{0, nullptr};
+    };
+    const auto count = static_cast<std::size_t>(limit_array);
+    elements = New_array_or<T*>(count, failure);
+    tags = New_array_or<int32_t>(count, failure);
+    for (int k = 0; k < limit_array; ++k) {
+      elements[k] = nullptr;
+      tags[k] = 0;
+    }
     this->limit_array = limit_array;
-    p_current = items[0].p_element;
+    p_current = elements[0];
   }
   T_Array(const T_Array&) = delete;
   T_Array& operator=(const T_Array&) = delete;
   virtual ~T_Array() {
-    if (sw_own_items == 1) delete[] items;
+    if (sw_own_items != 1) return;
+    delete[] elements;
+    delete[] tags;
   }
 
   int Get_cnt_element() const { return cnt_element; }
@@ -67,15 +77,16 @@ class T_Array {
   // the table.
   T* Get_element(int index) const {
     if (index < 0 || index >= limit_array) return nullptr;
-    return items[index].p_element;
+    return elements[index];
   }
   // The tag of slot `index`; 0 outside the table.
   int Get_tag(int index) const {
     if (index < 0 || index >= limit_array) return 0;
-    return items[index].tag;
+    return tags[index];
   }
-  // The slot table: Get_limit_array() slots.
-  const Slot* Get_items() const { return items; }
+  // The element pointers of the slots: Get_limit_array() of them, null for an
+  // empty slot.
+  T* const* Get_elements() const { return elements; }
 
   // Fills slot `index` (0 <= index < limit) with {tag, element}; an element
   // already there is replaced, not deleted. An index outside the table is fatal.
@@ -86,9 +97,10 @@ class T_Array {
                     << kUnit_array << "  " << __LINE__)
           .Pause_exit(kExit_fatal);
     }
-    if (items[index].p_element == nullptr) ++cnt_element;
+    if (elements[index] == nullptr) ++cnt_element;
     if (index > index_last) index_last = index;
-    items[index] = Slot{tag, element};
+    elements[index] = element;
+    tags[index] = tag;
   }
   // Fills the slot after the highest filled one.
   void Add_element(T* element, int tag) { Put_element(index_last + 1, element, tag); }
@@ -107,7 +119,7 @@ class T_Array {
     }
     index_mark = index_cursor;
     if (index_cursor < limit_array) {
-      p_current = items[index_cursor].p_element;
+      p_current = elements[index_cursor];
       status_cursor = kOn_slot;
     } else {
       p_current = nullptr;
@@ -148,7 +160,7 @@ class T_Array {
       if (p_current != nullptr) {
         if (in_group == 0) file.Get_stream() << group;
         p_current->Print1(kind, file, ordinal, static_cast<const void*>(this), p,
-                          items[index_cursor].tag, 0);
+                          tags[index_cursor], 0);
       } else {
         file.Get_stream() << " NuLL ";
       }
@@ -177,15 +189,16 @@ class T_Array {
   int32_t sw_own_items = 1;
   int32_t sw_first = 1;
   T* p_current = nullptr;
-  Slot* items = nullptr;
+  T** elements = nullptr;   // the slots' element pointers
+  int32_t* tags = nullptr;  // the slots' tags
 
  private:
   // The header is the element type's; it is asked of the first element, or of
   // a fresh element when the array holds none.
   void Print_element_header(int kind, File_Basis& file, void* p) {
     for (int k = 0; k <= index_last; ++k) {
-      if (items[k].p_element != nullptr) {
-        items[k].p_element->Print1_Header(kind, file, p);
+      if (elements[k] != nullptr) {
+        elements[k]->Print1_Header(kind, file, p);
         return;
       }
     }

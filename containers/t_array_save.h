@@ -26,7 +26,7 @@ class T_Array_Save : public T_Array<T> {
   ~T_Array_Save() override {
     if (sw_own_elements != 1) return;
     for (int k = 0; k < this->limit_array; ++k) {
-      T* element = this->items[k].p_element;
+      T* element = this->elements[k];
       if (!Is_in_block(element)) delete element;
     }
     for (Block& block : blocks) Free_block(block);
@@ -62,11 +62,11 @@ class T_Array_Save : public T_Array<T> {
   // tag; empty source slots are skipped.
   void Copy_from(const T_Array<T>& source) {
     const int limit = source.Get_limit_array();
-    const typename T_Array<T>::Slot* slots = source.Get_items();
+    T* const* elements = source.Get_elements();
     for (int k = 0; k < limit; ++k) {
-      if (slots[k].p_element == nullptr) continue;
-      p_new_element = New_or_fatal<T>(kUnit_array, __LINE__, *slots[k].p_element);
-      this->Add_element(p_new_element, slots[k].tag);
+      if (elements[k] == nullptr) continue;
+      p_new_element = New_or_fatal<T>(kUnit_array, __LINE__, *elements[k]);
+      this->Add_element(p_new_element, source.Get_tag(k));
     }
   }
 

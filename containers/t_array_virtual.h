@@ -33,15 +33,16 @@ class T_Array_Virtual : public T_Array<T> {
        << "\n lk_p1_T_Array->Get_cnt_element : " << base.cnt_element)
           .Exit(kExit_structure);
     }
-    this->items = base.items + index0_begin;
+    this->elements = base.elements + index0_begin;
+    this->tags = base.tags + index0_begin;
     this->limit_array = len_array;
     this->index1_begin = index0_begin + 1;
     this->sw_own_items = 2;
     for (int k = 0; k < len_array; ++k) {
-      if (this->items[k].p_element == nullptr) continue;
+      if (this->elements[k] == nullptr) continue;
       ++this->cnt_element;
       this->index_last = k;
     }
-    this->p_current = len_array > 0 ? this->items[0].p_element : nullptr;
+    this->p_current = len_array > 0 ? this->elements[0] : nullptr;
   }
 };

@@ -104,8 +104,8 @@ TEST(T_Array, PutAndAddFillSlotsAndKeepTheCounts) {
   EXPECT_EQ(array.Get_cnt_element(), 3);
   EXPECT_EQ(array.Get_index_last(), 4);
   EXPECT_EQ(array.Get_tag(3), 6);
-  EXPECT_EQ(array.Get_items()[0].tag, 5);
-  EXPECT_EQ(array.Get_items()[4].p_element, &d);
+  EXPECT_EQ(array.Get_tag(0), 5);
+  EXPECT_EQ(array.Get_elements()[4], &d);
 }
 
 // Walks `array` and returns, per step, the element's text ("-" for none),
@@ -191,6 +191,10 @@ TEST(T_Array_Virtual, WindowSharesARunOfTheBaseSlots) {
   EXPECT_EQ(window.Get_element(3), nullptr);
   EXPECT_EQ(window.Get_element(-1), nullptr);
   EXPECT_EQ(Walk(window, &T_Array<Cell>::Get_next), (std::vector<std::string>{"2", "3", "4"}));
+  // The tags are shared with the element pointers, in the same run of slots.
+  base.array.Put_element(3, base.array.Get_element(3), 8);
+  EXPECT_EQ(window.Get_tag(1), 8);
+  EXPECT_EQ(window.Get_tag(0), base.array.Get_tag(2));
 }
 
 TEST(T_Array_Virtual, CountsOnlyTheFilledSlotsItCovers) {
