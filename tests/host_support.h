@@ -14,6 +14,13 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -36,7 +43,37 @@ inline void Unset_environment(const char* name) {
 // The environment variable that hands a test's folder to its death tests.
 inline constexpr const char* kTest_dir_variable = "VERGLA_TEST_DIR";
 
-// A fresh empty directory under the test temporary directory; `stem` starts
+// The folders Make_temp_dir made, removed with what they hold when the test
+// program ends; a death test's child that a fork made inherits the list and
+// removes nothing, as the folders are its parent's.
+class Temp_dirs {
+ public:
+  static void Add(const std::string& name) { Held().names.push_back(name); }
+
+ private:
+  ~Temp_dirs() {
+    if (Process_id() != owner) return;
+    std::error_code error;
+    for (const std::string& name : names) std::filesystem::remove_all(name, error);
+  }
+  static Temp_dirs& Held() {
+    static Temp_dirs held;
+    return held;
+  }
+  static long Process_id() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return static_cast<long>(getpid());
+#endif
+  }
+
+  long owner = Process_id();
+  std::vector<std::string> names;
+};
+
+// A fresh empty directory under the test temporary directory, removed when
+// the test program ends; `stem` starts
 // its name. A death test's child on Windows is a new process that runs the test
 // again from its start; there this gives the folder the parent made (each test
 // makes one), so the child reads and writes the parent's files and its messages
@@ -52,6 +89,7 @@ inline std::string Make_temp_dir(const std::string& stem = "vergla_") {
     std::error_code error;
     if (std::filesystem::create_directory(name, error)) {
       Set_environment(kTest_dir_variable, name);
+      Temp_dirs::Add(name);
       return name;
     }
     if (error) std::abort();
