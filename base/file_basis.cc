@@ -236,6 +236,7 @@ void File_Basis::Start_reading(const Input_bytes* bytes) {
   on_bytes = bytes != nullptr;
   held_bytes = on_bytes ? bytes->data : nullptr;
   in_data = on_bytes ? held_bytes.get() : buffer.get();
+  may_hold_cr = !on_bytes || bytes->has_cr;
   buffer_pos = 0;
   buffer_end = on_bytes ? bytes->size : 0;
   lf_next_known = false;
@@ -332,7 +333,8 @@ int File_Basis::Read_text_record(std::string_view& text) {
       lf_next_known = true;
     }
     std::size_t stop = lf_next;
-    if (const void* cr = std::memchr(begin, '\r', stop - buffer_pos)) {
+    const void* cr = may_hold_cr ? std::memchr(begin, '\r', stop - buffer_pos) : nullptr;
+    if (cr != nullptr) {
       stop = static_cast<std::size_t>(static_cast<const char*>(cr) - in_data);
     }
     const std::size_t length = stop - buffer_pos;

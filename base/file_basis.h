@@ -231,6 +231,7 @@ class File_Basis {
   const char* in_data = nullptr;
   std::shared_ptr<char[]> held_bytes;
   bool on_bytes = false;
+  bool may_hold_cr = true;  // false for held bytes known to hold no carriage return
   // `input_eof` is the stream's
   // end-of-file state: a read was attempted past the last byte. `skip_lf` says a
   // carriage return ended the last line, so a line feed right after it belongs

@@ -6,13 +6,57 @@
 #include <new>
 
 #include "base/diagnostics.h"
-#include "platform/parallel_parts.h"
 
 namespace {
 
 // Bytes read and looked at in one step: large enough for few system calls,
 // small enough to stay in the cache while they are counted and compared.
 constexpr std::size_t kStep = std::size_t{1} << 20;
+
+// The line feeds, the carriage returns and the carriage returns followed by a
+// line feed among `size` bytes (a pair is counted where its CR stands, so the
+// last byte is never the CR of a pair). Written for the compiler to run on
+// vectors: each of 16 lanes counts in a byte, emptied before it can overflow.
+struct End_bytes {
+  uint64_t lf = 0;
+  uint64_t cr = 0;
+  uint64_t cr_lf = 0;
+};
+
+End_bytes Count_end_bytes(const unsigned char* bytes, std::size_t size) {
+  constexpr std::size_t kLanes = 16;
+  constexpr std::size_t kBlock = 255 * kLanes;
+  End_bytes counted;
+  if (size == 0) return counted;
+  const std::size_t followed = size - 1;  // the bytes that have a byte after them
+  std::size_t i = 0;
+  while (i < followed) {
+    const std::size_t end = std::min(followed, i + kBlock);
+    unsigned char lf[kLanes] = {};
+    unsigned char cr[kLanes] = {};
+    unsigned char cr_lf[kLanes] = {};
+    for (; i + kLanes <= end; i += kLanes) {
+      for (std::size_t k = 0; k < kLanes; ++k) {
+        lf[k] += bytes[i + k] == '\n';
+        cr[k] += bytes[i + k] == '\r';
+        cr_lf[k] += (bytes[i + k] == '\r') & (bytes[i + k + 1] == '\n');
+      }
+    }
+    for (; i < end; ++i) {
+      counted.lf += bytes[i] == '\n';
+      counted.cr += bytes[i] == '\r';
+      counted.cr_lf += (bytes[i] == '\r') & (bytes[i + 1] == '\n');
+    }
+    for (std::size_t k = 0; k < kLanes; ++k) {
+      counted.lf += lf[k];
+      counted.cr += cr[k];
+      counted.cr_lf += cr_lf[k];
+    }
+  }
+  counted.lf += bytes[followed] == '\n';
+  counted.cr += bytes[followed] == '\r';
+  return counted;
+}
 
 // Line ends over consecutive pieces of one input: every line feed, and every
 // carriage return that no line feed follows.
@@ -24,48 +68,20 @@ class Line_end_counter {
     // A carriage return at the end of the previous piece ends a line unless
     // this piece starts with its line feed.
     if (pending_cr_ && bytes[0] != '\n') ++count_;
-    uint64_t ends = 0;
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-      ends +=
-          static_cast<uint64_t>((bytes[i] == '\n') | ((bytes[i] == '\r') & (bytes[i + 1] != '\n')));
-    }
-    const unsigned char last = bytes[size - 1];
-    if (last == '\n') ++ends;
-    pending_cr_ = last == '\r';
-    count_ += static_cast<int64_t>(ends);
+    const End_bytes counted = Count_end_bytes(bytes, size);
+    // A carriage return that ends the piece waits for the next one.
+    pending_cr_ = bytes[size - 1] == '\r';
+    saw_cr_ = saw_cr_ || counted.cr > 0;
+    count_ += static_cast<int64_t>(counted.lf + counted.cr - counted.cr_lf) - (pending_cr_ ? 1 : 0);
   }
   int64_t Total() const { return count_ + (pending_cr_ ? 1 : 0); }
+  bool Saw_cr() const { return saw_cr_; }
 
  private:
   int64_t count_ = 0;
   bool pending_cr_ = false;
+  bool saw_cr_ = false;
 };
-
-// A part of a count of line ends over bytes in memory is at least this large,
-// so that a thread of its own is worth its start.
-constexpr int64_t kCount_part = int64_t{4} << 20;
-
-// The line ends of `size` bytes at `data`, counted in parts side by side. Each
-// part counts a CR at its end as a line end; where the next part begins with
-// the LF of that CR, the pair is one.
-int64_t Count_line_ends(const char* data, std::size_t size) {
-  const int64_t total_size = static_cast<int64_t>(size);
-  const int parts = Parts_for(total_size, kCount_part);
-  int64_t counts[kMax_parts] = {};
-  Run_parts(parts, [&](int k) {
-    const int64_t begin = Part_begin(total_size, parts, k);
-    Line_end_counter ends;
-    ends.Add(data + begin, static_cast<std::size_t>(Part_begin(total_size, parts, k + 1) - begin));
-    counts[k] = ends.Total();
-  });
-  int64_t total = 0;
-  for (int k = 0; k < parts; ++k) {
-    total += counts[k];
-    const int64_t begin = Part_begin(total_size, parts, k);
-    if (begin > 0 && data[begin - 1] == '\r' && data[begin] == '\n') --total;
-  }
-  return total;
-}
 
 std::shared_ptr<char[]> New_bytes(std::size_t size) {
   char* area = New_array_or<char>(std::max<std::size_t>(size, 1),
@@ -191,7 +207,10 @@ int64_t Take_input_bytes(std::shared_ptr<char[]> data, std::size_t size, const I
     bytes.same_as_other = true;
     return bytes.line_ends;
   }
-  bytes.line_ends = Count_line_ends(data.get(), size);
+  Line_end_counter ends;
+  ends.Add(data.get(), size);
+  bytes.line_ends = ends.Total();
+  bytes.has_cr = ends.Saw_cr();
   bytes.data = size > 0 ? std::move(data) : nullptr;
   bytes.size = size;
   bytes.read = true;
@@ -249,5 +268,6 @@ int64_t Read_input_bytes(std::streambuf& source, std::size_t expected, const Inp
   bytes.size = filled;
   bytes.read = true;
   bytes.line_ends = ends.Total();
+  bytes.has_cr = ends.Saw_cr();
   return bytes.line_ends;
 }

@@ -21,6 +21,9 @@ struct Input_bytes {
   std::size_t size = 0;
   bool read = false;      // the file was read, to its end
   int64_t line_ends = 0;  // as Read_input_bytes returns them
+  // False only when the bytes are known to hold no carriage return: a reader
+  // of their lines then looks for line feeds alone.
+  bool has_cr = true;
   // Read against `same_as` and found byte for byte equal to it: `data` is then
   // the other's.
   bool same_as_other = false;

@@ -69,6 +69,21 @@ TEST(Input_bytes, TheWholeInputIsKeptAndItsLineEndsCountedWhateverSizeWasExpecte
   }
 }
 
+// Short inputs of every length around the counter's vector steps (16 bytes,
+// blocks of 4,080), of line feeds, carriage returns and other bytes mixed:
+// their line ends, and whether they hold a carriage return at all.
+TEST(Input_bytes, LineEndsAreCountedInInputsOfEveryLength) {
+  std::mt19937 random(11);
+  for (std::size_t length = 0; length < 8200; length += length < 300 ? 1 : 37) {
+    std::string text(length, 'x');
+    for (char& c : text) c = "\r\nx"[random() % 3];
+    int64_t ends = -1;
+    const Input_bytes bytes = Read(text, length, nullptr, &ends);
+    ASSERT_EQ(ends, Reference_line_ends(text)) << length;
+    ASSERT_EQ(bytes.has_cr, text.find('\r') != std::string::npos) << length;
+  }
+}
+
 TEST(Input_bytes, AnInputEqualToTheOtherSharesItsBytesAndAnyOtherIsKeptWhole) {
   const std::string old_text = Mixed_lines(5);
   const Input_bytes old_bytes = Read(old_text, old_text.size(), nullptr);
@@ -106,19 +121,7 @@ TEST(Input_bytes, BytesTakenAsTheyStandCountAndShareAsReadOnes) {
   const Input_bytes old_bytes = Read(old_text, old_text.size(), nullptr);
   std::string changed = old_text;
   changed[changed.size() / 2] = 'y';
-  // Large enough to be counted in parts side by side, with a CR LF pair
-  // across the place where each part begins, whatever their number.
-  std::string parted = Mixed_lines(9);
-  while (parted.size() < (std::size_t{33} << 20)) parted += parted;
-  for (int parts = 2; parts <= 8; ++parts) {
-    for (int k = 1; k < parts; ++k) {
-      const std::size_t begin = parted.size() * k / parts;
-      parted[begin - 1] = '\r';
-      parted[begin] = '\n';
-    }
-  }
-  const std::string texts[] = {old_text, changed, old_text + "\r", "\n" + old_text,
-                               "",       "a\r",   parted};
+  const std::string texts[] = {old_text, changed, old_text + "\r", "\n" + old_text, "", "a\r"};
   for (const std::string& text : texts) {
     for (const Input_bytes* same_as : {static_cast<const Input_bytes*>(nullptr), &old_bytes}) {
       std::shared_ptr<char[]> data(new char[std::max<std::size_t>(text.size(), 1)]);
