@@ -1,6 +1,6 @@
 #include "align/sed_reduction.h"
 
-#include <cstring>
+#include <bit>
 #include <new>
 
 #include "align/kept_buffers.h"
@@ -69,47 +69,50 @@ void Fill_set(const uint32_t* codes, int32_t count, Code_set& set) {
   }
 }
 
-// Keeps, in order, the codes of codes[begin, end) that are in the set at the
-// front of that stretch, with their positions in positions[begin, ...);
-// returns how many.
-int32_t Keep_in_stretch(uint32_t* codes, int32_t begin, int32_t end, const Code_set& set,
-                        int32_t* positions) {
-  int32_t kept = begin;
+// Marks, in `marks` (one bit per code), the codes of codes[begin, end) that
+// are in the set; `begin` is a multiple of 64, so that the stretch owns its
+// words of the marks (the last may end anywhere).
+void Mark_stretch(const uint32_t* codes, int32_t begin, int32_t end, const Code_set& set,
+                  uint64_t* marks) {
   for (int32_t i = begin; i < end; ++i) {
     if (i + kAhead < end) __builtin_prefetch(&set.slots[set.Slot_of(codes[i + kAhead])]);
-    if (!set.Contains(codes[i])) continue;
-    positions[kept] = i;
-    codes[kept++] = codes[i];
+    if (set.Contains(codes[i])) marks[i >> 6] |= uint64_t{1} << (i & 63);
   }
-  return kept - begin;
 }
 
-// Keeps, in order and in place, the `count` codes that are found in the set
-// of `others`, and the position of each in `positions` (room for `count`);
-// returns how many. Large tables are looked up in parts side by side, each
-// keeping its codes at the front of its own stretch; the stretches are then
-// moved together.
-int32_t Keep_present(uint32_t* codes, int32_t count, const uint32_t* others, int32_t other_count,
-                     std::vector<uint32_t>& set_slots, int32_t* positions) {
+// Marks the `count` codes that are found in the set of `others`. Large tables
+// are looked up in parts side by side.
+void Mark_present(const uint32_t* codes, int32_t count, const uint32_t* others, int32_t other_count,
+                  std::vector<uint32_t>& set_slots, std::vector<uint64_t>& marks) {
   Code_set set{set_slots};
   Fill_set(others, other_count, set);
+  Resize(marks, 0);
+  Resize(marks, (static_cast<std::size_t>(count) + 63) / 64);
   const int parts = Parts_for(count, kCodes_per_part);
-  if (parts == 1) return Keep_in_stretch(codes, 0, count, set, positions);
+  if (parts == 1) return Mark_stretch(codes, 0, count, set, marks.data());
   const auto begin_of = [&](int part) {
-    return static_cast<int32_t>(Part_begin(count, parts, part));
+    return part == parts ? count : static_cast<int32_t>(Part_begin(count, parts, part) & ~63);
   };
-  std::vector<int32_t> kept_in_part(static_cast<std::size_t>(parts), 0);
   Run_parts(parts, [&](int part) {
-    kept_in_part[static_cast<std::size_t>(part)] =
-        Keep_in_stretch(codes, begin_of(part), begin_of(part + 1), set, positions);
+    Mark_stretch(codes, begin_of(part), begin_of(part + 1), set, marks.data());
   });
-  int32_t kept = 0;
-  for (int part = 0; part < parts; ++part) {
-    const auto in_part = static_cast<std::size_t>(kept_in_part[static_cast<std::size_t>(part)]);
-    std::memmove(codes + kept, codes + begin_of(part), sizeof(uint32_t) * in_part);
-    std::memmove(positions + kept, positions + begin_of(part), sizeof(int32_t) * in_part);
-    kept += static_cast<int32_t>(in_part);
+}
+
+// Calls visit(i) for every marked position i, in order.
+template <class Visit>
+void For_each_marked(const std::vector<uint64_t>& marks, Visit visit) {
+  for (std::size_t w = 0; w < marks.size(); ++w) {
+    for (uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
+      visit(static_cast<int32_t>(w * 64 + std::countr_zero(bits)));
+    }
   }
+}
+
+// Moves the marked codes, in order, to the front of `codes`; returns how
+// many. A code never moves up, so none is overwritten before it moves.
+int32_t Keep_marked(uint32_t* codes, const std::vector<uint64_t>& marks) {
+  int32_t kept = 0;
+  For_each_marked(marks, [&](int32_t i) { codes[kept++] = codes[i]; });
   return kept;
 }
 
@@ -120,25 +123,33 @@ void Sed_reduction::Build(uint32_t* old_codes, int32_t n, uint32_t* new_codes, i
   m_ = m;
   old_codes_ = old_codes;
   new_codes_ = new_codes;
-  kept_old_n_ = Keep_present(old_codes, n, new_codes, m, set_, old_positions_.Room(n));
+  Mark_present(old_codes, n, new_codes, m, set_, old_marks_);
+  kept_old_n_ = Keep_marked(old_codes, old_marks_);
   // A new code occurs among the old codes exactly when it occurs among the
   // kept ones: an old element with that code has an equal code on the new
   // side, so it was kept. The smaller set gives the same answer.
-  kept_new_n_ = Keep_present(new_codes, m, old_codes, kept_old_n_, set_, new_positions_.Room(m));
-  // The set is needed no more; a large one goes before the search.
+  Mark_present(new_codes, m, old_codes, kept_old_n_, set_, new_marks_);
+  kept_new_n_ = Keep_marked(new_codes, new_marks_);
+  // The set is needed no more; a large one goes before the positions of the
+  // kept elements are written, and they before the search.
   Release_if_large(set_);
+  old_positions_.Fill(old_marks_, kept_old_n_);
+  new_positions_.Fill(new_marks_, kept_new_n_);
+  Release_if_large(old_marks_);
+  Release_if_large(new_marks_);
 }
 
-int32_t* Sed_reduction::Positions::Room(int32_t count) {
+void Sed_reduction::Positions::Fill(const std::vector<uint64_t>& marks, int32_t count) {
   const auto wanted = static_cast<std::size_t>(count > 0 ? count : 1);
   if (capacity_ < wanted) {
     entries_.reset();
     capacity_ = 0;
-    // Not filled: only the entries that are written take memory.
     entries_.reset(New_array_or_fatal<int32_t>(kUnit_array, __LINE__, wanted));
     capacity_ = wanted;
   }
-  return entries_.get();
+  int32_t* entries = entries_.get();
+  int32_t k = 0;
+  For_each_marked(marks, [&](int32_t i) { entries[k++] = i; });
 }
 
 void Sed_reduction::Positions::Release() {
@@ -183,4 +194,6 @@ void Sed_reduction::Finish() {
   new_positions_.Release();
   Release_if_large(table_);
   Release_if_large(set_);
+  Release_if_large(old_marks_);
+  Release_if_large(new_marks_);
 }

@@ -107,12 +107,11 @@ class Sed_reduction {
   void Finish();
 
  private:
-  // Positions of the kept elements of one side, in a table that is never
-  // filled as a whole: of a large one only the entries written take memory.
+  // Positions of the kept elements of one side, in a table of as many entries.
   class Positions {
    public:
-    // Room for `count` positions; earlier ones are lost when it grows.
-    int32_t* Room(int32_t count);
+    // The positions of the `count` elements marked in `marks`, in order.
+    void Fill(const std::vector<uint64_t>& marks, int32_t count);
     const int32_t* Get() const { return entries_.get(); }
     // Gives back a large table.
     void Release();
@@ -140,4 +139,8 @@ class Sed_reduction {
   const uint32_t* new_codes_ = nullptr;
   std::vector<int32_t> table_;
   std::vector<uint32_t> set_;  // the slots of the look-up sets (see the .cc)
+  // The kept elements of each side, one bit per element: the positions are
+  // written from them once the set is gone.
+  std::vector<uint64_t> old_marks_;
+  std::vector<uint64_t> new_marks_;
 };
