@@ -43,6 +43,8 @@ std::recursive_mutex& Diagnostic_mutex() {
 // the progress traces) is left to that diagnostic, which ends the run.
 std::atomic<bool> in_diagnostic{false};
 
+std::atomic<Fatal_end_guard> fatal_end_guard{nullptr};
+
 // On a thread that holds its output (a block compared beside others) the
 // diagnostic is held with the block's output instead: the run controller
 // writes it and ends the run once the blocks before it are written
@@ -53,6 +55,7 @@ void Begin_diagnostic() {
     return;
   }
   Diagnostic_mutex().lock();
+  if (Fatal_end_guard guard = fatal_end_guard.load()) guard();
   in_diagnostic = true;
   Erase_progress_line();
   std::cout.flush();
@@ -85,7 +88,14 @@ std::atomic<bool> ending_fatal{false};
 
 void Set_fatal_exit_hook(Fatal_exit_hook hook) { fatal_exit_hook = hook; }
 
+void Set_fatal_end_guard(Fatal_end_guard guard) { fatal_end_guard = guard; }
+
 void Exit_process(int code) {
+  // A block compared beside others hands its end over, as a diagnostic does.
+  if (Held_output* held = Held_output_of_this_thread()) {
+    held->Begin_fatal();
+    held->End_fatal(code);
+  }
   if (fatal_exit_hook != nullptr) fatal_exit_hook(code);
   Remove_temporary_files();
   if (ending.exchange(true)) std::_Exit(code);  // static destruction is already running

@@ -73,6 +73,13 @@ void Set_fatal_exit_hook(Fatal_exit_hook hook);
 // the process with `code`. Every fatal end of the system goes through here.
 [[noreturn]] void Exit_process(int code);
 
+// While blocks are compared side by side, `guard` runs first in every
+// diagnostic of a thread that holds no output (the run controller's): it
+// stops the blocks' threads, so that nothing more is created once the end
+// removes the run's temporary files. Null: none.
+using Fatal_end_guard = void (*)();
+void Set_fatal_end_guard(Fatal_end_guard guard);
+
 // The program entry's own end has begun (main returns 0): a failure reported
 // from then on ends the process at once, as static destruction is under way.
 void Begin_normal_end();

@@ -133,11 +133,26 @@ void File_Basis::Open_in_place(int mode, const std::string& name, const char* un
 
 std::string File_Basis::Temporary_name(const std::string& name) { return name + ".tmp"; }
 
+void File_Basis::Hold_as_temporary(const std::string& write_as) {
+  Register_temporary_file(Host_name_for_output(write_as, kOut_text));
+}
+
+void File_Basis::Place_file(const std::string& write_as, const std::string& name) {
+  Place_output(Host_name_for_output(write_as, kOut_text), Host_name_for_output(name, kOut_text),
+               name);
+}
+
+void File_Basis::Remove_scratch(const std::string& name) {
+  if (Can_name_file(name)) Remove_if_file(Host_name_for_output(name, kOut_text));
+}
+
 void File_Basis::Open_file(int mode, const std::string& name, const char* unit, int line, int size,
                            Output_kind kind, const std::string* write_as) {
   // A failed open ends the process, but static objects (the warning log) still
   // write at its end: their writes must go where they went before this call,
   // not into a stream that never opened.
+  // A block compared beside others stops here for good once the run ends.
+  if (Held_output* held = Held_output_of_this_thread()) held->Checkpoint();
   const int32_t sw_direct_before = sw_direct;
   sw_direct = 2;
   name_file = name;

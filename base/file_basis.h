@@ -73,6 +73,16 @@ class File_Basis {
   // written so: whatever fills them (the writers, Append_text_of,
   // Write_bytes), what appears under `name` is whole.
   void Open_in_place(int mode, const std::string& name, const char* unit, int line);
+  // For a scratch file written under another name (Open_new with
+  // `write_as`) that is to take the place of `name` later: file `write_as`
+  // stays a temporary file of the run after its record file ends
+  // (Hold_as_temporary) until Place_file renames it to `name` (the system
+  // replacing the file there; a failure ends the run as a failed write of
+  // `name` does); Remove_scratch removes file `name`, if it is a file, as
+  // Open_new does before it writes.
+  static void Hold_as_temporary(const std::string& write_as);
+  static void Place_file(const std::string& write_as, const std::string& name);
+  static void Remove_scratch(const std::string& name);
   // The name under which an output opened in place is written until it is closed.
   static std::string Temporary_name(const std::string& name);
 

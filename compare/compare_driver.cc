@@ -22,6 +22,7 @@
 #include "compare/record_loader.h"
 #include "compare/run_files.h"
 #include "platform/clock.h"
+#include "platform/held_output.h"
 
 namespace {
 
@@ -50,9 +51,10 @@ struct Array_pair {
 // written in place (File_Basis::Open_in_place): it appears under its name only
 // when complete.
 enum class Output_for { body, result };
-void Open_output(File_Basis& file, const std::string& name, int line, Output_for what) {
+void Open_output(File_Basis& file, const std::string& name, int line, Output_for what,
+                 const std::string& write_as = std::string()) {
   if (what == Output_for::body) {
-    file.Open_new(File_Basis::kOut_text, name, kUnit_compare, line);
+    file.Open_new(File_Basis::kOut_text, name, kUnit_compare, line, write_as);
   } else {
     file.Open_in_place(File_Basis::kOut_text, name, kUnit_compare, line);
   }
@@ -64,6 +66,10 @@ void Open_output(File_Basis& file, const std::string& name, int line, Output_for
 // Lists an output file in the pass file: its name and the pass file's field
 // separator.
 void Append_to_pass(const std::string& name) {
+  if (Held_output* held = Held_output_of_this_thread()) {
+    held->Later([name] { Append_to_pass(name); });  // at the block's turn
+    return;
+  }
   if (p_file_pass == nullptr) return;
   p_file_pass->Get_stream() << name;
   p_file_pass->Put_Separate(1, 1);
@@ -435,12 +441,24 @@ int Compare_range(Compare_Sub& s, const Comparison_work& work, const std::string
 
   const std::string result_name = Result_file_name(base, number, cnt_range, k);
   const std::string body_name = Body_file_name(base);
+  // A block compared beside others writes a body of its own, traced under
+  // the run's body name; at the block's turn the run's body is removed, as
+  // the open of a one-thread run removes it, and once the result file is
+  // written the block's body takes its place. So the run's body holds what
+  // a one-thread run leaves there, also when a fatal end comes in between.
+  Held_output* const held = Held_output_of_this_thread();
+  const std::string own_body = held != nullptr ? Own_body_file_name(base, number, k) : "";
+  if (held != nullptr) held->Later([body_name] { File_Basis::Remove_scratch(body_name); });
   File_Basis body;
-  Open_output(body, body_name, __LINE__, Output_for::body);
+  Open_output(body, body_name, __LINE__, Output_for::body, own_body);
+  if (held != nullptr) File_Basis::Hold_as_temporary(own_body);
   body.Keep_written(Body_memory_budget());
   const int code = Write_body(s, range_work, body, work.Index_table(), known_equal, progress);
   body.Close();
   Write_result_file(s, result_name, body, body_name, number, range);
+  if (held != nullptr) {
+    held->Later([own_body, body_name] { File_Basis::Place_file(own_body, body_name); });
+  }
   return code;
 }
 
@@ -475,7 +493,10 @@ int Compare_ranges(Compare_Sub& s, const Comparison_work& work, const std::strin
 }  // namespace
 
 int Compare_Sub::Compare(const std::string& base, int& counter) {
-  const int number = ++counter;
+  return Compare_as(base, ++counter);
+}
+
+int Compare_Sub::Compare_as(const std::string& base, int number) {
   Trace(kUnit_compare, __LINE__) << kCompare_heading << number << '\n';
   warning_log.Set_Heading(kBlock_heading + std::to_string(number));
   const std::string single_result = Result_file_name(base, number, 1, 1);

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <new>
+#include <vector>
 
 #include "base/allocation.h"
 #include "base/decimal.h"
@@ -12,7 +13,9 @@
 #include "common/debug_trace.h"
 #include "common/definition_reader.h"
 #include "common/warning.h"
+#include "compare/block_batch.h"
 #include "compare/run_files.h"
+#include "platform/thread_count.h"
 
 namespace {
 
@@ -187,8 +190,7 @@ void Compare_Main::Run() {
           << " wkl_p_Compare_Sub : " << static_cast<const void*>(block);
     fatal.Pause_exit();
   }
-  for (; block != nullptr; block = blocks.Get_next()) {
-    const int code = block->Compare(base, cnt_compare);
+  const auto count = [&](int code) {
     if (static_cast<unsigned>(code) > Compare_Sub::kResult_not_compared) {
       Fatal fatal(kUnit_compare, __LINE__);
       fatal << "  wkl_p_Compare_Sub->Compare return code error  ; "
@@ -198,6 +200,15 @@ void Compare_Main::Run() {
     if (code == Compare_Sub::kResult_several_ranges) ++cnt_unknown;
     if (code == Compare_Sub::kResult_all_match) ++cnt_match;
     if (code == Compare_Sub::kResult_not_compared) ++cnt_error;
+  };
+  std::vector<Compare_Sub*> in_order;
+  for (; block != nullptr; block = blocks.Get_next()) in_order.push_back(block);
+  const int threads = Comparison_thread_count();
+  if (Blocks_side_by_side(static_cast<int>(in_order.size()), threads)) {
+    cnt_compare = static_cast<int>(in_order.size());
+    Compare_side_by_side(in_order, base, threads, count);
+  } else {
+    for (Compare_Sub* next : in_order) count(next->Compare(base, cnt_compare));
   }
 
   Put_Summary_Header(summary, cnt_compare, cnt_match, cnt_error, cnt_unknown);

@@ -54,6 +54,9 @@ class Compare_Sub final : public Node_Basis {
   // comparisons of the run. Returns the result code 0..5: one of the three
   // below, or the alignment's code of a difference (1, 3 or 4).
   int Compare(const std::string& base, int& counter);
+  // Compare as comparison `number` of the run (the block's place in the
+  // compare list).
+  int Compare_as(const std::string& base, int number);
   static constexpr int kResult_several_ranges = 0;  // more than one range, the last compared
   static constexpr int kResult_all_match = 2;
   static constexpr int kResult_not_compared = 5;  // also the highest code

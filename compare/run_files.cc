@@ -1,5 +1,6 @@
 #include "compare/run_files.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/diagnostics.h"
@@ -8,6 +9,10 @@
 #include "base/text_helpers.h"
 
 std::string Body_file_name(const std::string& base) { return base + "tempfile.dat"; }
+
+std::string Own_body_file_name(const std::string& base, int number, int k) {
+  return Body_file_name(base) + "." + std::to_string(number) + "-" + std::to_string(k) + ".tmp";
+}
 
 std::string Result_file_name(const std::string& base, int number, int ranges, int k) {
   return base + std::to_string(number) + (ranges > 1 ? "-" + std::to_string(k) : "") + ".dat";
@@ -52,6 +57,8 @@ void Named_files::Add_block_outputs(const std::string& base, int number, int ran
   // block without ranges.
   add(Result_file_name(base, number, 1, 1));
   for (int k = 1; ranges > 1 && k <= ranges; ++k) add(Result_file_name(base, number, ranges, k));
+  // The bodies it writes when it is compared beside other blocks.
+  for (int k = 1; k <= std::max(ranges, 1); ++k) Add_output(Own_body_file_name(base, number, k));
 }
 
 bool Find_clash(const Named_files& inputs, const Named_files& outputs, Clash& clash) {

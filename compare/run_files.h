@@ -5,7 +5,7 @@
 // The inputs are envdef2.dat, the compare list and every block's old and new
 // file; the outputs are the run-wide ones (Debug.dat, Pass.dat, the warning
 // file, the summary, the temporary body) and every block's result files, each
-// with the temporary name it is written under. Names are compared as files
+// with the temporary name it is written under, and its own bodies. Names are compared as files
 // (File_Basis::Identity_to_read, Identity_to_write): "x", "./x" and a hard
 // link of x are one file; a name that does not exist clashes with nothing.
 //
@@ -39,6 +39,10 @@ inline constexpr const char* kDefault_output_base = "CompareResult";
 
 // The temporary body of every block: the base name and "tempfile.dat".
 std::string Body_file_name(const std::string& base);
+// The body that range k of block `number` writes while the block is
+// compared beside others: the temporary body's name, ".", number, "-", k and
+// ".tmp". It takes the temporary body's place at the block's turn.
+std::string Own_body_file_name(const std::string& base, int number, int k);
 // The result file of range k of block `number`, which has `ranges` line
 // ranges: base, number and ".dat", or with more than one range base, number,
 // "-", k and ".dat".
@@ -53,7 +57,7 @@ class Named_files {
   // `warning` (none when empty).
   void Add_run_wide_outputs(const std::string& base, const std::string& warning);
   // The result files of block `number` with `ranges` line ranges, each with
-  // its temporary name.
+  // its temporary name, and the bodies it writes beside other blocks.
   void Add_block_outputs(const std::string& base, int number, int ranges);
 
   struct Entry {

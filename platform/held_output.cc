@@ -73,7 +73,9 @@ void Held_output::Write(Standard_stream stream, std::string_view text) {
     fatal_size_ += size;
     return;
   }
-  Check_may_hold(lock);
+  // Once the run is ending the text is dropped; the thread stops at its
+  // next action or open, when none of its files is open.
+  if (held_threads_stopped.load() || fatal_begun_) return;
   if (!events_.empty() && !events_.back().action && events_.back().stream == stream) {
     events_.back().text.append(text);
     return;
@@ -90,6 +92,11 @@ void Held_output::Later(std::function<void()> action) {
   Event event;
   event.action = std::move(action);
   events_.push_back(std::move(event));
+}
+
+void Held_output::Checkpoint() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  Check_may_hold(lock);
 }
 
 void Held_output::Replay() {
@@ -134,11 +141,6 @@ void Held_output::End_fatal(int code) {
   }
   Tell_watcher();
   Wait_for_the_end();
-}
-
-bool Held_output::Fatal_ended() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return fatal_ended_;
 }
 
 void Held_output::Set_watcher(void (*watcher)(void* context), void* context) {

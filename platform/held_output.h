@@ -46,10 +46,18 @@ class Held_output {
 
   // The stream whose text is held for `stream`.
   std::ostream& Stream(Standard_stream stream);
-  // Holds `text` for `stream`.
+  // Holds `text` for `stream`; once the run is ending (Stop_held_threads,
+  // or a fatal diagnostic of another thread of the block) it is dropped.
   void Write(Standard_stream stream, std::string_view text);
   // Holds `action`, to be done after the text and actions held before it.
+  // Once the run is ending the calling thread stops for good instead. The
+  // writers hold an action only when none of the block's outputs is open
+  // (after a close, before an open), so a stopped thread leaves no file open
+  // that the end could not remove.
   void Later(std::function<void()> action);
+  // Where a file is about to be opened: once the run is ending the calling
+  // thread stops for good.
+  void Checkpoint();
 
   // Writes the held text to the console and does the held actions, in the
   // order they were held; with a fatal diagnostic, only what was held before
@@ -70,7 +78,7 @@ class Held_output {
   [[noreturn]] void End_fatal(int code);
 
   // After a complete fatal diagnostic: its text, pause and exit code.
-  bool Fatal_ended() const;
+  bool Fatal_ended() const { return fatal_ended_.load(); }
   std::string_view Fatal_text() const { return {fatal_text_, fatal_size_}; }
   bool Fatal_pause() const { return fatal_pause_; }
   int Fatal_code() const { return fatal_code_; }
@@ -102,7 +110,7 @@ class Held_output {
   std::unique_ptr<std::ostream> output_stream_, error_stream_;
 
   bool fatal_begun_ = false;
-  bool fatal_ended_ = false;
+  std::atomic<bool> fatal_ended_{false};
   std::thread::id fatal_thread_;
   std::size_t events_before_fatal_ = 0;
   static constexpr std::size_t kFatal_text_size = 8192;
@@ -125,8 +133,9 @@ void Hold_output_on_this_thread(Held_output* held);
 // its held output's, else std::cout or std::cerr.
 std::ostream& Console_stream(Standard_stream stream);
 
-// The run is ending: from now on a thread that writes to a held output (or
-// begins a fatal diagnostic there) stops for good instead. The block batch
+// The run is ending: from now on a thread that holds an action, opens a file
+// or begins a fatal diagnostic while it holds its output stops for good
+// instead, and its text is dropped. The block batch
 // calls it before it ends the run with a block's fatal diagnostic, so that
 // no later block creates or writes anything more.
 void Stop_held_threads();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -58,9 +59,19 @@ void On_signal(int signal_number) {
 
 #endif
 
+// Registrations and removals from the registry come from every thread that
+// writes (blocks are compared side by side); one at a time, so that a name
+// is never read while another thread frees it. A signal handler takes no
+// lock: it only reads the slots.
+std::mutex& Registry_mutex() {
+  static std::mutex* const mutex = new std::mutex;  // never destroyed: used until the end
+  return *mutex;
+}
+
 }  // namespace
 
 void Register_temporary_file(const std::filesystem::path& host_name) {
+  std::lock_guard<std::mutex> lock(Registry_mutex());
   Host_char* copy = Copy_of(host_name);
   for (auto& slot : slots) {
     Host_char* empty = nullptr;
@@ -70,6 +81,7 @@ void Register_temporary_file(const std::filesystem::path& host_name) {
 }
 
 void Unregister_temporary_file(const std::filesystem::path& host_name) {
+  std::lock_guard<std::mutex> lock(Registry_mutex());
   for (auto& slot : slots) {
     Host_char* held = slot.load();
     if (held != nullptr && Same(held, host_name.c_str()) &&

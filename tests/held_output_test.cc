@@ -108,6 +108,7 @@ TEST(Held_output, AFinishedResultFileTakesItsNameAtTheReplay) {
   EXPECT_EQ("text\n", Read_file(name));
   EXPECT_FALSE(std::filesystem::exists(File_Basis::Temporary_name(name)));
   std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Held_output, AFatalDiagnosticIsKeptAndItsThreadStops) {
@@ -124,8 +125,12 @@ TEST(Held_output, AFatalDiagnosticIsKeptAndItsThreadStops) {
   EXPECT_TRUE(held->Fatal_pause());
   EXPECT_EQ(kExit_fatal, held->Fatal_code());
 
-  // Another thread of the block stops at its next write; nothing more is held.
-  watch->Start([] { Trace(kUnit_compare, 4) << " after\n"; });
+  // Another thread of the block: its text is dropped, and it stops at its
+  // next action; nothing more is held.
+  watch->Start([held] {
+    Trace(kUnit_compare, 4) << " after\n";
+    held->Later([] { std::cout << "[never]"; });
+  });
   watch->Wait_for(2);
   EXPECT_TRUE(held->Parked());
 
@@ -153,12 +158,20 @@ TEST(Held_output, AMemoryDiagnosticWithoutPauseIsKeptWhole) {
   EXPECT_TRUE(second->Fatal_pause());
 }
 
-TEST(Held_output, AfterTheStopAHoldingThreadStopsAtItsNextWrite) {
+TEST(Held_output, AfterTheStopAHoldingThreadStopsBeforeItOpensAFile) {
+  const std::filesystem::path dir = Make_temp_dir();
+  const std::string name = (dir / "R2.dat").string();
   auto* held = new Held_output;
   auto* watch = new Stop_watch(*held);
   Stop_held_threads();
-  watch->Start([] { Trace(kUnit_compare, 1) << " never held\n"; });
+  watch->Start([name] {
+    Trace(kUnit_compare, 1) << " never held\n";
+    File_Basis result;
+    result.Open_in_place(File_Basis::kOut_text, name, kUnit_compare, 1);
+  });
   watch->Wait_for(1);
+  EXPECT_FALSE(std::filesystem::exists(File_Basis::Temporary_name(name)));
+  std::filesystem::remove_all(dir);
   EXPECT_TRUE(held->Parked());
   Resume_held_threads();
   testing::internal::CaptureStdout();

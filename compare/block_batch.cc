@@ -1,0 +1,230 @@
+#include "compare/block_batch.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+
+#include "base/diagnostics.h"
+#include "base/file_basis.h"
+#include "common/debug_trace.h"
+#include "compare/char_compare_memory.h"
+#include "compare/compare_sub.h"
+#include "compare/thread_cache.h"
+#include "platform/held_output.h"
+#include "platform/output_failure_seam.h"
+#include "platform/thread_count.h"
+
+namespace {
+
+// The estimated memory of the blocks running at once: the records, their
+// bytes and the alignment's tables take a few times the bytes of both files,
+// and the character comparison of a differing pair about a hundred bytes per
+// byte of its records.
+constexpr std::size_t kMemory_budget = std::size_t{1} << 30;
+constexpr std::size_t kMemory_per_file_byte = 4;
+// Blocks compared and waiting for their turn, per thread: enough that a
+// slow block does not stop the others at once, few enough that their held
+// result files and bodies stay within the temporary-file slots.
+constexpr int kAhead_per_thread = 4;
+// The trace points of the run (Debug.dat); an active one keeps the blocks
+// in order.
+constexpr int kLast_trace_point = 16;
+
+bool Any_trace_point_active() {
+  for (int point = 1; point <= kLast_trace_point; ++point) {
+    if (Is_trace_point_active(point)) return true;
+  }
+  return false;
+}
+
+class Batch {
+ public:
+  Batch(const std::vector<Compare_Sub*>& blocks, const std::string& base, int threads)
+      : blocks_(blocks),
+        base_(base),
+        threads_(threads),
+        runners_(std::min(threads, static_cast<int>(blocks.size()))) {
+    for (Compare_Sub* block : blocks) {
+      auto slot = std::make_unique<Slot>();
+      slot->memory = Block_memory_estimate(*block);
+      slot->held.Set_watcher(Changed, this);
+      slots_.push_back(std::move(slot));
+    }
+  }
+
+  void Run(const std::function<void(int code)>& committed) {
+    // Each thread that compares blocks holds one of the count; the rest are
+    // spare from the start.
+    Share_spare_threads(threads_ - runners_);
+    Set_fatal_end_guard(Stop_blocks);
+    int started = 0;
+    for (int k = 0; k < runners_; ++k) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!Run_on_cached_thread([this] { Compare_blocks(); })) break;
+      ++started;
+      ++runners_left_;
+    }
+    Give_spare_threads(runners_ - started);
+    if (started == 0) {  // the system gives no thread: one after another, here
+      Set_fatal_end_guard(nullptr);
+      End_spare_threads();
+      for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        committed(blocks_[i]->Compare_as(base_, static_cast<int>(i) + 1));
+      }
+      return;
+    }
+    for (std::size_t i = 0; i < blocks_.size(); ++i) committed(Commit(i));
+    // Every block is written; the threads leave once they find none to start.
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return runners_left_ == 0; });
+    Set_fatal_end_guard(nullptr);
+    End_spare_threads();
+  }
+
+ private:
+  struct Slot {
+    Held_output held;
+    std::size_t memory = 0;
+    bool started = false;
+    bool done = false;
+    bool committing = false;
+    int code = 0;
+  };
+
+  // The loop of a thread that compares blocks: the next block in list order
+  // once it may start, until none is left or the run is ending.
+  void Compare_blocks() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return stopping_ || next_ == slots_.size() || May_start(); });
+      if (stopping_ || next_ == slots_.size()) break;
+      const std::size_t i = next_++;
+      Slot& slot = *slots_[i];
+      slot.started = true;
+      memory_in_flight_ += slot.memory;
+      ++running_;
+      lock.unlock();
+      Hold_output_on_this_thread(&slot.held);
+      const int code = blocks_[i]->Compare_as(base_, static_cast<int>(i) + 1);
+      Hold_output_on_this_thread(nullptr);
+      lock.lock();
+      slot.code = code;
+      slot.done = true;
+      memory_in_flight_ -= slot.memory;
+      --running_;
+      changed_.notify_all();
+    }
+    // The thread's share of the count goes to the comparisons of the blocks
+    // still running.
+    if (!stopping_) Give_spare_threads(1);
+    --runners_left_;
+    changed_.notify_all();
+  }
+
+  // Under the lock: the next block may start.
+  bool May_start() const {
+    if (next_ >= committed_ + static_cast<std::size_t>(kAhead_per_thread * runners_)) return false;
+    return running_ == 0 || memory_in_flight_ + slots_[next_]->memory <= kMemory_budget;
+  }
+
+  // Waits for block i, writes what it held, and returns its code; ends the
+  // run with its fatal diagnostic, if it had one.
+  int Commit(std::size_t i) {
+    Slot& slot = *slots_[i];
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return slot.done || slot.held.Fatal_ended(); });
+      slot.committing = true;
+    }
+    slot.held.Replay();
+    if (slot.held.Fatal_ended()) {
+      End_with_held_diagnostic(slot.held.Fatal_text(), slot.held.Fatal_pause(),
+                               slot.held.Fatal_code());
+    }
+    const int code = slot.code;
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++committed_;
+    slots_[i].reset();
+    changed_.notify_all();
+    return code;
+  }
+
+  // The run is ending fatally: no block starts any more, and every block
+  // that is running stops where it next holds something (or has stopped
+  // with a diagnostic of its own) before the end goes on.
+  void Stop_running_blocks() {
+    Stop_held_threads();
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopping_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] {
+      for (std::size_t i = committed_; i < next_; ++i) {
+        const Slot* slot = slots_[i].get();
+        if (slot == nullptr || slot->committing || slot->done) continue;
+        if (!slot->held.Parked() && !slot->held.Fatal_ended()) return false;
+      }
+      return true;
+    });
+  }
+
+  static void Stop_blocks() {
+    if (running_batch != nullptr) running_batch->Stop_running_blocks();
+  }
+
+  static void Changed(void* self) {
+    Batch& batch = *static_cast<Batch*>(self);
+    std::lock_guard<std::mutex> lock(batch.mutex_);
+    batch.changed_.notify_all();
+  }
+
+ public:
+  static Batch* running_batch;
+
+ private:
+  const std::vector<Compare_Sub*>& blocks_;
+  const std::string& base_;
+  const int threads_;
+  const int runners_;
+  std::vector<std::unique_ptr<Slot>> slots_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t next_ = 0;       // the next block to start
+  std::size_t committed_ = 0;  // blocks written
+  std::size_t memory_in_flight_ = 0;
+  int running_ = 0;
+  int runners_left_ = 0;
+  bool stopping_ = false;
+};
+
+Batch* Batch::running_batch = nullptr;
+
+}  // namespace
+
+bool Blocks_side_by_side(int blocks, int threads) {
+  return blocks > 1 && threads > 1 && !Any_trace_point_active() && !Output_failure_pending();
+}
+
+std::size_t Block_memory_estimate(const Compare_Sub& block) {
+  if (block.sw_error == 1 || block.key_data.sw_error == 1) return 0;
+  const std::size_t old_bytes = File_Basis::Size_to_read(block.name_file_old);
+  const std::size_t new_bytes = File_Basis::Size_to_read(block.name_file_new);
+  // With its one thread a block compares one differing pair at a time: the
+  // working memory of the largest pair it can hold (records of the binary
+  // size, or text lines up to the line limit, within the files).
+  const std::size_t largest_record =
+      std::min(block.sw_binary_file == 1 ? static_cast<std::size_t>(block.limit_size_record)
+                                         : File_Basis::Line_length_limit(),
+               std::max(old_bytes, new_bytes));
+  return kMemory_per_file_byte * (old_bytes + new_bytes) +
+         Char_compare_memory(largest_record, largest_record);
+}
+
+void Compare_side_by_side(const std::vector<Compare_Sub*>& blocks, const std::string& base,
+                          int threads, const std::function<void(int code)>& committed) {
+  Batch batch(blocks, base, threads);
+  Batch::running_batch = &batch;
+  batch.Run(committed);
+  Batch::running_batch = nullptr;
+}
