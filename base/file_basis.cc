@@ -142,6 +142,14 @@ void File_Basis::Place_file(const std::string& write_as, const std::string& name
                name);
 }
 
+bool File_Basis::Is_plain_output(const std::string& name) {
+  if (!Can_name_file(name)) return false;
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(Host_name_for_output(name, kOut_text), error);
+  return status.type() == std::filesystem::file_type::not_found ||
+         status.type() == std::filesystem::file_type::regular;
+}
+
 void File_Basis::Remove_scratch(const std::string& name) {
   if (Can_name_file(name)) Remove_if_file(Host_name_for_output(name, kOut_text));
 }

@@ -83,6 +83,9 @@ class File_Basis {
   static void Hold_as_temporary(const std::string& write_as);
   static void Place_file(const std::string& write_as, const std::string& name);
   static void Remove_scratch(const std::string& name);
+  // True when nothing stands under `name`, or a file that is not a link, so
+  // that a file renamed to `name` leaves what writing `name` would.
+  static bool Is_plain_output(const std::string& name);
   // The name under which an output opened in place is written until it is closed.
   static std::string Temporary_name(const std::string& name);
 

@@ -11,6 +11,7 @@
 #include "common/debug_trace.h"
 #include "compare/char_compare_memory.h"
 #include "compare/compare_sub.h"
+#include "compare/run_files.h"
 #include "compare/thread_cache.h"
 #include "platform/held_output.h"
 #include "platform/output_failure_seam.h"
@@ -202,8 +203,9 @@ Batch* Batch::running_batch = nullptr;
 
 }  // namespace
 
-bool Blocks_side_by_side(int blocks, int threads) {
-  return blocks > 1 && threads > 1 && !Any_trace_point_active() && !Output_failure_pending();
+bool Blocks_side_by_side(int blocks, int threads, const std::string& base) {
+  return blocks > 1 && threads > 1 && !Any_trace_point_active() && !Output_failure_pending() &&
+         File_Basis::Is_plain_output(Body_file_name(base));
 }
 
 std::size_t Block_memory_estimate(const Compare_Sub& block) {

@@ -18,9 +18,11 @@
 // output of the run has ended the run before any block is compared
 // (End_on_block_clash), and a block file that does not exist when the blocks
 // are read is an error block that reads nothing, so no block reads what
-// another writes. A run with an active trace point (Debug.dat) or an output
+// another writes. A run with an active trace point (Debug.dat), an output
 // call set to fail (the failure seam counts calls in a one-thread run's
-// order) compares its blocks one after another.
+// order), or something other than a file under the temporary body's name (a
+// folder refuses the body, a link is written through) compares its blocks
+// one after another.
 //
 // A fatal diagnostic of a block is replayed at that block's turn: the
 // blocks before it are written whole, the block's own output up to the
@@ -44,9 +46,9 @@
 
 class Compare_Sub;
 
-// True when the `blocks` blocks of the run are worth comparing side by side
-// on `threads` threads, and may be.
-bool Blocks_side_by_side(int blocks, int threads);
+// True when the `blocks` blocks of the run with output base `base` are worth
+// comparing side by side on `threads` threads, and may be.
+bool Blocks_side_by_side(int blocks, int threads, const std::string& base);
 
 // Compares blocks[i] as block i + 1 with result files named from `base`, on
 // up to `threads` threads at once, and calls `committed` with each block's

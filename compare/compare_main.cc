@@ -204,7 +204,7 @@ void Compare_Main::Run() {
   std::vector<Compare_Sub*> in_order;
   for (; block != nullptr; block = blocks.Get_next()) in_order.push_back(block);
   const int threads = Comparison_thread_count();
-  if (Blocks_side_by_side(static_cast<int>(in_order.size()), threads)) {
+  if (Blocks_side_by_side(static_cast<int>(in_order.size()), threads, base)) {
     cnt_compare = static_cast<int>(in_order.size());
     Compare_side_by_side(in_order, base, threads, count);
   } else {

@@ -99,13 +99,13 @@ TEST(Held_output, AFinishedResultFileTakesItsNameAtTheReplay) {
     result.Close();
   });
   EXPECT_FALSE(std::filesystem::exists(name));
-  EXPECT_EQ("text\n", Read_file(File_Basis::Temporary_name(name)));
+  EXPECT_EQ("text\n", Read_text_file(File_Basis::Temporary_name(name)));
 
   testing::internal::CaptureStdout();
   held.Replay();
   const std::string traces = testing::internal::GetCapturedStdout();
   EXPECT_NE(std::string::npos, traces.find(" File Close :                 " + name)) << traces;
-  EXPECT_EQ("text\n", Read_file(name));
+  EXPECT_EQ("text\n", Read_text_file(name));
   EXPECT_FALSE(std::filesystem::exists(File_Basis::Temporary_name(name)));
   std::filesystem::remove_all(dir);
   std::filesystem::remove_all(dir);
