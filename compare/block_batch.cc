@@ -15,6 +15,7 @@
 #include "compare/thread_cache.h"
 #include "platform/held_output.h"
 #include "platform/output_failure_seam.h"
+#include "platform/temporary_files.h"
 #include "platform/thread_count.h"
 
 namespace {
@@ -26,8 +27,9 @@ namespace {
 constexpr std::size_t kMemory_budget = std::size_t{1} << 30;
 constexpr std::size_t kMemory_per_file_byte = 4;
 // Blocks compared and waiting for their turn, per thread: enough that a
-// slow block does not stop the others at once, few enough that their held
-// result files and bodies stay within the temporary-file slots.
+// slow block does not stop the others at once; and the temporary files they
+// hold (finished result files and bodies) stay within half the slots of the
+// registry, so that an interrupt or a fatal end removes each of them.
 constexpr int kAhead_per_thread = 4;
 // The trace points of the run (Debug.dat); an active one keeps the blocks
 // in order.
@@ -50,6 +52,8 @@ class Batch {
     for (Compare_Sub* block : blocks) {
       auto slot = std::make_unique<Slot>();
       slot->memory = Block_memory_estimate(*block);
+      // A result file and a body per range, until the block's turn.
+      slot->temporary_files = 2 * std::max(block->list_range.Get_cnt(), 1);
       slot->held.Set_watcher(Changed, this);
       slots_.push_back(std::move(slot));
     }
@@ -88,6 +92,7 @@ class Batch {
   struct Slot {
     Held_output held;
     std::size_t memory = 0;
+    int temporary_files = 0;
     bool started = false;
     bool done = false;
     bool committing = false;
@@ -105,6 +110,7 @@ class Batch {
       Slot& slot = *slots_[i];
       slot.started = true;
       memory_in_flight_ += slot.memory;
+      temporary_files_ += slot.temporary_files;
       ++running_;
       lock.unlock();
       Hold_output_on_this_thread(&slot.held);
@@ -126,8 +132,11 @@ class Batch {
 
   // Under the lock: the next block may start.
   bool May_start() const {
+    if (next_ == committed_) return true;  // the next block to be written
+    const Slot& next = *slots_[next_];
     if (next_ >= committed_ + static_cast<std::size_t>(kAhead_per_thread * runners_)) return false;
-    return running_ == 0 || memory_in_flight_ + slots_[next_]->memory <= kMemory_budget;
+    if (temporary_files_ + next.temporary_files > kTemporary_file_slots / 2) return false;
+    return running_ == 0 || memory_in_flight_ + next.memory <= kMemory_budget;
   }
 
   // Waits for block i, writes what it held, and returns its code; ends the
@@ -147,6 +156,7 @@ class Batch {
     const int code = slot.code;
     std::lock_guard<std::mutex> lock(mutex_);
     ++committed_;
+    temporary_files_ -= slot.temporary_files;
     slots_[i].reset();
     changed_.notify_all();
     return code;
@@ -194,6 +204,7 @@ class Batch {
   std::size_t next_ = 0;       // the next block to start
   std::size_t committed_ = 0;  // blocks written
   std::size_t memory_in_flight_ = 0;
+  int temporary_files_ = 0;  // held by the blocks started and not yet written
   int running_ = 0;
   int runners_left_ = 0;
   bool stopping_ = false;
