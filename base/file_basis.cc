@@ -204,6 +204,8 @@ void File_Basis::Open_file(int mode, const std::string& name, const char* unit, 
     // What cannot be replaced (a folder in the way) refuses the open, as it
     // would refuse an open of the name itself.
     failed = kind == Output_kind::in_place && Is_other_than_file(host_in_place);
+    // From its registration to its creation, an interrupt waits for it.
+    const Temporary_file_creation creation;
     if (!failed && kind != Output_kind::plain) {
       // Held as temporary from before it exists: an in-place output until it
       // is renamed, a scratch file while this record file lives. An interrupt

@@ -10,14 +10,6 @@ namespace {
 thread_local Held_output* held_here = nullptr;
 std::atomic<bool> held_threads_stopped{false};
 
-// A thread that stops for good waits here until the process ends.
-[[noreturn]] void Wait_for_the_end() {
-  static std::mutex* const mutex = new std::mutex;  // never destroyed: waited on at the end
-  static std::condition_variable* const never = new std::condition_variable;
-  std::unique_lock<std::mutex> lock(*mutex);
-  for (;;) never->wait(lock);
-}
-
 }  // namespace
 
 // An unbuffered stream buffer that hands every write to its held output.
@@ -140,7 +132,7 @@ void Held_output::End_fatal(int code) {
     fatal_ended_ = true;
   }
   Tell_watcher();
-  Wait_for_the_end();
+  Wait_until_the_process_ends();
 }
 
 void Held_output::Set_watcher(void (*watcher)(void* context), void* context) {
@@ -163,7 +155,7 @@ void Held_output::Tell_watcher() {
 void Held_output::Park() {
   parked_ = true;
   Tell_watcher();
-  Wait_for_the_end();
+  Wait_until_the_process_ends();
 }
 
 Held_output* Held_output_of_this_thread() { return held_here; }
@@ -180,3 +172,10 @@ void Stop_held_threads() { held_threads_stopped = true; }
 void Resume_held_threads() { held_threads_stopped = false; }
 
 bool Held_threads_stopped() { return held_threads_stopped.load(); }
+
+void Wait_until_the_process_ends() {
+  static std::mutex* const mutex = new std::mutex;  // never destroyed: waited on at the end
+  static std::condition_variable* const never = new std::condition_variable;
+  std::unique_lock<std::mutex> lock(*mutex);
+  for (;;) never->wait(lock);
+}

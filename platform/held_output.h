@@ -143,3 +143,6 @@ void Stop_held_threads();
 void Resume_held_threads();
 // True after Stop_held_threads.
 bool Held_threads_stopped();
+
+// The calling thread waits here, doing nothing, until the process ends.
+[[noreturn]] void Wait_until_the_process_ends();

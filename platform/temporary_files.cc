@@ -1,5 +1,7 @@
 #include "platform/temporary_files.h"
 
+#include "platform/held_output.h"
+
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -68,7 +70,30 @@ std::mutex& Registry_mutex() {
   return *mutex;
 }
 
+// About a tenth of a second of waiting for the creations under way.
+constexpr long kCreation_wait_spins = 100000000;
+
+// Creations under way, and whether the calling thread's is one; set once
+// the removal has begun.
+std::atomic<int> creations{0};
+thread_local bool creating_here = false;
+std::atomic<bool> removing{false};
+
 }  // namespace
+
+Temporary_file_creation::Temporary_file_creation() {
+  ++creations;
+  if (removing.load()) {
+    --creations;
+    Wait_until_the_process_ends();
+  }
+  creating_here = true;
+}
+
+Temporary_file_creation::~Temporary_file_creation() {
+  --creations;
+  creating_here = false;
+}
 
 void Register_temporary_file(const std::filesystem::path& host_name) {
   std::lock_guard<std::mutex> lock(Registry_mutex());
@@ -93,6 +118,14 @@ void Unregister_temporary_file(const std::filesystem::path& host_name) {
 }
 
 void Remove_temporary_files() {
+  removing = true;
+  // Every creation begun elsewhere ends in a moment; this thread's own, if it
+  // was interrupted in one, never goes on. The wait is bounded: a handler
+  // that interrupted a thread holding the registry's lock must not wait for
+  // a creation that waits for that lock.
+  const int own = creating_here ? 1 : 0;
+  for (long spins = 0; creations.load() > own && spins < kCreation_wait_spins; ++spins) {
+  }
   // The names stay in their slots: a handler must not free, and removing a
   // file twice is harmless.
   for (auto& slot : slots) {

@@ -19,6 +19,22 @@ inline constexpr int kTemporary_file_slots = 1024;
 void Register_temporary_file(const std::filesystem::path& host_name);
 // The file is no longer temporary (renamed into place) or no longer there.
 void Unregister_temporary_file(const std::filesystem::path& host_name);
-// Removes every registered file; safe in a signal handler.
+// Removes every registered file; safe in a signal handler. Once it has begun
+// no temporary file is created any more: a thread that begins a creation
+// waits until the process has ended. It first waits a moment for the
+// creations under way on other threads (Temporary_file_creation), so that
+// no file registered before it began is created after it.
 void Remove_temporary_files();
+
+// While it lives, the calling thread registers and creates a temporary file:
+// several threads write at once (blocks compared side by side), and one of
+// them may remove the run's files while another is between the registration
+// of a file and its creation.
+class Temporary_file_creation {
+ public:
+  Temporary_file_creation();
+  ~Temporary_file_creation();
+  Temporary_file_creation(const Temporary_file_creation&) = delete;
+  Temporary_file_creation& operator=(const Temporary_file_creation&) = delete;
+};
 void Remove_temporary_files_on_interrupt();
