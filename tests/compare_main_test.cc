@@ -37,7 +37,8 @@ class CompareMainTest : public testing::Test {
   }
   int Finish() { return main.Set_from_record(9999, 2, file, nullptr, 0, 0, 0, ""); }
 
-  const std::string list_name = testing::TempDir() + "compare_main_test_list.txt";
+  // A folder of its own: parallel runs of the suite must not share the list.
+  const std::string list_name = Make_temp_dir() + "/list.txt";
   File_Basis file;
   Compare_Main main;
 };
@@ -85,7 +86,7 @@ TEST_F(CompareMainTest, AnInvalidDebugInfoEndsWithCode99OnStandardOutput) {
 
 TEST_F(CompareMainTest, PrintsTheThreeNamesAsLabelTabValue) {
   Feed("NAME_FILE_OUTPUT_COMPARE\tR");
-  const std::string name = testing::TempDir() + "compare_main_test_print.txt";
+  const std::string name = Make_temp_dir() + "/print.txt";
   {
     File_Basis out;
     out.Open(File_Basis::kOut_text, name, "test", __LINE__, 0);
