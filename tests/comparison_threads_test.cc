@@ -230,21 +230,6 @@ TEST(Comparison_threads, AFailureOnAWorkerIsOneDiagnostic) {
 
 // ---- Whole runs
 
-// The date-time line of every header and the processing seconds masked, so
-// that runs at different times can be compared byte for byte.
-std::string Without_times(const std::string& text) {
-  const std::vector<std::string> lines = e2e::Split_lines(text);
-  std::string masked;
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    std::string line = lines[k];
-    if (k >= 2 && lines[k - 2].starts_with("==========================   回目")) line = "<date>";
-    const std::string seconds = "    処理時間            :  ";
-    if (line.starts_with(seconds)) line = seconds + "<seconds>";
-    masked += line + "\n";
-  }
-  return masked;
-}
-
 TEST(Comparison_threads, WholeRunsWriteTheSameFilesForEveryThreadCount) {
   std::mt19937 random(42);
   std::string old_simple, new_simple, old_sed, new_sed;
@@ -283,7 +268,7 @@ TEST(Comparison_threads, WholeRunsWriteTheSameFilesForEveryThreadCount) {
     std::vector<std::string> files = {run.out};
     for (const char* name :
          {"R0.dat", "R1.dat", "R2.dat", "R3.dat", "Pass.dat", "Debug.dat", "w.txt"}) {
-      files.push_back(Without_times(folder.Read(name)));
+      files.push_back(e2e::Without_times(folder.Read(name)));
     }
     outputs.push_back(files);
   }
