@@ -19,6 +19,9 @@ std::string Result_file_name(const std::string& base, int number, int ranges, in
 }
 
 void Named_files::Add_input(const std::string& name) {
+  // A name given again (the same file in many blocks) stands for the file it
+  // stood for, which the check already holds: it is looked up once.
+  if (!input_names.insert(name).second) return;
   Add(name, File_Basis::Identity_to_read(name));
 }
 

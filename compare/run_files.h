@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,7 +49,8 @@ std::string Own_body_file_name(const std::string& base, int number, int k);
 // "-", k and ".dat".
 std::string Result_file_name(const std::string& base, int number, int ranges, int k);
 
-// Names with the files they stand for, each looked up once.
+// Names with the files they stand for, each looked up once (an input name
+// that is given again adds nothing: its first entry is the one a clash names).
 class Named_files {
  public:
   void Add_input(const std::string& name);
@@ -72,6 +74,7 @@ class Named_files {
   void Add(const std::string& name, const File_identity& identity);
 
   std::vector<Entry> entries;
+  std::set<std::string> input_names;
   // The first entry of each existing file, by its identity.
   std::map<std::pair<uint64_t, uint64_t>, std::size_t> first_of;
 };

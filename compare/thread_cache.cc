@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/held_output.h"
+#include "platform/small_block_heap.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ class Thread_cache {
 
  private:
   void Serve() {
+    // The thread serves until the process ends: it keeps its large blocks.
+    Keep_large_blocks_on_this_thread();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       ++idle_;

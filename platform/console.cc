@@ -95,6 +95,11 @@ class Standard_stream_buffer : public std::streambuf {
 constexpr UINT kShift_jis = 932;
 // A console takes at most this many characters in one write on older systems.
 constexpr std::size_t kConsole_chunk = 8192;
+// The buffer of a standard output that is not a console. The C library
+// leaves a character device (the null device) without one and writes it a
+// byte at a time, each byte a system call that asks again whether the device
+// is a console; a run writes hundreds of bytes per block there.
+constexpr std::size_t kStream_buffer_size = std::size_t{64} << 10;
 
 class System_console : public Console_device {
  public:
@@ -208,7 +213,16 @@ bool Write_standard_stream(Standard_stream stream, std::string_view text) {
   Console_state& console = State();
   std::lock_guard<std::mutex> lock(console.mutex);
   Stream_state& state = console.streams[stream == Standard_stream::output ? 0 : 1];
-  if (state.console < 0) state.console = console.device->Is_console(stream) ? 1 : 0;
+  if (state.console < 0) {
+    state.console = console.device->Is_console(stream) ? 1 : 0;
+    // Asked before the first write (or again after a device of tests took
+    // the console's place, once what the stream holds is written out).
+    // Standard error stays unbuffered.
+    if (state.console == 0 && stream == Standard_stream::output) {
+      std::fflush(stdout);
+      std::setvbuf(stdout, nullptr, _IOFBF, kStream_buffer_size);
+    }
+  }
   if (state.console == 0) return Write_bytes(stream, text);
   return Write_console(*console.device, stream, state, text);
 }

@@ -9,7 +9,8 @@
 // as wide text with WriteConsoleW, so that the console shows it whatever its
 // code page; each line feed becomes CR LF, as a text stream writes it. Anywhere
 // else (a file, a pipe, any POSIX stream) the bytes go to the C stream exactly
-// as they are.
+// as they are; on Windows such a standard output is fully buffered, the null
+// device too, and emptied where the program flushes it (Flush_console).
 //
 // Standard error is unit-buffered, so a diagnostic is complete on the terminal
 // before the operator is asked to press a key. A write to standard output that

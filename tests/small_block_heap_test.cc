@@ -1,7 +1,7 @@
 // The block heap behind the program's operator new: every block is aligned as
 // malloc aligns, holds what was asked for without touching another block, and
 // may be freed on any thread, including blocks passed between threads in
-// large numbers (the shared pool on Windows).
+// large numbers (the shared pool on Windows) and large blocks a thread keeps.
 #include "platform/small_block_heap.h"
 
 #include <cstddef>
@@ -38,13 +38,24 @@ void Expect_intact(const std::vector<Block>& blocks) {
 }
 
 std::vector<std::size_t> Sizes() {
-  std::vector<std::size_t> sizes = {0,   1,   15,   16,    17,    255,   256,   257,
-                                    320, 321, 4095, 65535, 65536, 65537, 200000};
+  std::vector<std::size_t> sizes = {0,        1,
+                                    15,       16,
+                                    17,       255,
+                                    256,      257,
+                                    320,      321,
+                                    4095,     65535,
+                                    65536,    65537,
+                                    200000,   262144,
+                                    262145,   1 << 20,
+                                    8 << 20,  (8 << 20) + 1,
+                                    16 << 20, (16 << 20) + 1};
   for (std::size_t size = 2; size < 70000; size = size * 5 / 4 + 3) sizes.push_back(size);
   return sizes;
 }
 
-TEST(Small_block_heap, BlocksOfEverySizeAreAlignedAndApart) {
+// Blocks of every size are made three times; half are freed and every size
+// is made again, so that freed blocks are taken again beside live ones.
+void Make_free_and_make_again() {
   std::vector<Block> blocks;
   unsigned char fill = 1;
   for (int round = 0; round < 3; ++round) {
@@ -59,6 +70,18 @@ TEST(Small_block_heap, BlocksOfEverySizeAreAlignedAndApart) {
   Expect_intact(kept);
   for (const Block& block : kept) Free_block(block.bytes);
   Free_block(nullptr);
+}
+
+TEST(Small_block_heap, BlocksOfEverySizeAreAlignedAndApart) { Make_free_and_make_again(); }
+
+// A thread that keeps the large blocks it frees gives them again, each to a
+// request it holds whole, never while it is still in use. (The blocks it
+// keeps stay with the test's process.)
+TEST(Small_block_heap, KeptLargeBlocksServeTheThreadsNextRequests) {
+  std::thread([] {
+    Keep_large_blocks_on_this_thread();
+    for (int round = 0; round < 2; ++round) Make_free_and_make_again();
+  }).join();
 }
 
 TEST(Small_block_heap, BlocksFreedOnOtherThreadsServeEveryThread) {
