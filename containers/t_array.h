@@ -4,9 +4,11 @@
 // Holds the records of a compared file and the characters of a record; the
 // alignment reads both sides through it (Get_elements gives hot loops the
 // element pointers of the slots). The table keeps the pointers of all slots in
-// one array and their tags in another, 12 bytes a slot where a structure of
-// both would take 16 for its alignment: the records of a large file each
-// have a slot. The owning variant T_Array_Save and the window
+// one array and their tags in another, made only once a filled slot gets a tag
+// other than the one every filled slot has had so far: the record and
+// character arrays give every element the same tag, so their slots take the
+// 8 bytes of the pointer alone, and the records of a large file each have a
+// slot. The owning variant T_Array_Save and the window
 // T_Array_Virtual are included at the end, so this header provides all three.
 //
 // One walk cursor per array: Get_first/Get_next visit every slot, empty ones
@@ -31,8 +33,9 @@ class T_Array_Virtual;
 template <class T>
 class T_Array {
  public:
-  // The memory of one slot: its element pointer and its tag.
-  static constexpr std::size_t kSlot_bytes = sizeof(T*) + sizeof(int32_t);
+  // The memory of one slot of an array whose elements all have one tag: the
+  // element pointer.
+  static constexpr std::size_t kSlot_bytes = sizeof(T*);
 
   // Walk results.
   static constexpr int kOn_slot = 2;
@@ -43,18 +46,9 @@ class T_Array {
       (Fatal(kUnit_array, __LINE__) << "  lk_2_limit_array <= 0 error  ;  " << limit_array)
           .Exit(kExit_structure);
     }
-    const auto failure = [&] {
-      (Fatal(kUnit_array, __LINE__)
-       << "  int getmain error  ;  " << static_cast<long long>(limit_array) * 8)
-          .Exit(kExit_structure);
-    };
-    const auto count = static_cast<std::size_t>(limit_array);
-    elements = New_array_or<T*>(count, failure);
-    tags = New_array_or<int32_t>(count, failure);
-    for (int k = 0; k < limit_array; ++k) {
-      elements[k] = nullptr;
-      tags[k] = 0;
-    }
+    elements = New_array_or<T*>(static_cast<std::size_t>(limit_array),
+                                [&] { Slot_table_failure(limit_array); });
+    for (int k = 0; k < limit_array; ++k) elements[k] = nullptr;
     this->limit_array = limit_array;
     p_current = elements[0];
   }
@@ -82,7 +76,7 @@ class T_Array {
   // The tag of slot `index`; 0 outside the table.
   int Get_tag(int index) const {
     if (index < 0 || index >= limit_array) return 0;
-    return tags[index];
+    return tag_owner->Tag_at(index + tag_offset);
   }
   // The element pointers of the slots: Get_limit_array() of them, null for an
   // empty slot.
@@ -100,7 +94,7 @@ class T_Array {
     if (elements[index] == nullptr) ++cnt_element;
     if (index > index_last) index_last = index;
     elements[index] = element;
-    tags[index] = tag;
+    tag_owner->Set_tag(index + tag_offset, element != nullptr, tag);
   }
   // Fills the slot after the highest filled one.
   void Add_element(T* element, int tag) { Put_element(index_last + 1, element, tag); }
@@ -160,7 +154,7 @@ class T_Array {
       if (p_current != nullptr) {
         if (in_group == 0) file.Get_stream() << group;
         p_current->Print1(kind, file, ordinal, static_cast<const void*>(this), p,
-                          tags[index_cursor], 0);
+                          Get_tag(index_cursor), 0);
       } else {
         file.Get_stream() << " NuLL ";
       }
@@ -189,10 +183,49 @@ class T_Array {
   int32_t sw_own_items = 1;
   int32_t sw_first = 1;
   T* p_current = nullptr;
-  T** elements = nullptr;   // the slots' element pointers
-  int32_t* tags = nullptr;  // the slots' tags
+  T** elements = nullptr;  // the slots' element pointers
+  // The array whose tags these slots' are (a window's base), and where this
+  // array's slot 0 is among them.
+  T_Array* tag_owner = this;
+  int32_t tag_offset = 0;
 
  private:
+  // The slots' tags, null while every filled slot has `common_tag` and every
+  // empty one 0 (tags of an array with a table of its own).
+  int32_t* tags = nullptr;
+  int32_t common_tag = 0;
+  bool common_tag_set = false;
+
+  [[noreturn]] static void Slot_table_failure(int limit_array) {
+    (Fatal(kUnit_array, __LINE__) << "  int getmain error  ;  "
+                                  << static_cast<long long>(limit_array) * 8)
+        .Exit(kExit_structure);
+  }
+
+  int Tag_at(int index) const {
+    if (tags != nullptr) return tags[index];
+    return elements[index] != nullptr ? common_tag : 0;
+  }
+  // Gives slot `index`, now filled or not, tag `tag`: the tag table is made
+  // when the slot's tag is not the one its kind of slot has without it.
+  void Set_tag(int index, bool filled, int tag) {
+    if (tags == nullptr) {
+      if (filled && !common_tag_set) {
+        common_tag = tag;
+        common_tag_set = true;
+      }
+      if (tag == (filled ? common_tag : 0)) return;
+      Make_tag_table();
+    }
+    tags[index] = tag;
+  }
+  void Make_tag_table() {
+    int32_t* table = New_array_or<int32_t>(static_cast<std::size_t>(limit_array),
+                                           [&] { Slot_table_failure(limit_array); });
+    for (int k = 0; k < limit_array; ++k) table[k] = elements[k] != nullptr ? common_tag : 0;
+    tags = table;
+  }
+
   // The header is the element type's; it is asked of the first element, or of
   // a fresh element when the array holds none.
   void Print_element_header(int kind, File_Basis& file, void* p) {

@@ -34,7 +34,8 @@ class T_Array_Virtual : public T_Array<T> {
           .Exit(kExit_structure);
     }
     this->elements = base.elements + index0_begin;
-    this->tags = base.tags + index0_begin;
+    this->tag_owner = base.tag_owner;
+    this->tag_offset = base.tag_offset + index0_begin;
     this->limit_array = len_array;
     this->index1_begin = index0_begin + 1;
     this->sw_own_items = 2;

@@ -108,6 +108,45 @@ TEST(T_Array, PutAndAddFillSlotsAndKeepTheCounts) {
   EXPECT_EQ(array.Get_elements()[4], &d);
 }
 
+// Every slot keeps the tag it was last given (0 until then), read through the
+// array and through windows made before and after the tags diverge (slots 0
+// to 2 are filled with tag 1 first, so that a window can be made), whether
+// the elements all share one tag (the tags then take no table) or not.
+TEST(T_Array, EverySlotKeepsItsLastTagThroughTheArrayAndItsWindows) {
+  struct Put {
+    int index;
+    bool filled;
+    int tag;
+  };
+  const std::vector<std::vector<Put>> cases = {
+      {{0, true, 1}, {1, true, 1}, {4, true, 1}},                 // one tag for all
+      {{2, true, 7}, {3, true, 7}, {2, false, 0}},                // emptied: tag 0
+      {{1, true, 1}, {2, true, 1}, {2, true, 9}, {0, true, 1}},   // one slot differs
+      {{3, false, 5}, {1, true, 1}},                              // an empty slot's tag
+      {{0, true, 0}, {1, true, 0}, {1, false, 0}, {4, true, 2}},  // tag 0 in filled slots
+  };
+  Cell cell("c");
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    T_Array<Cell> array(5, "x");
+    std::vector<int> model(5, 0);
+    for (int k = 0; k < 3; ++k) {
+      array.Put_element(k, &cell, 1);
+      model[k] = 1;
+    }
+    T_Array_Virtual<Cell> early(array, 1, 3);
+    for (const Put& put : cases[c]) {
+      array.Put_element(put.index, put.filled ? &cell : nullptr, put.tag);
+      model[put.index] = put.tag;
+    }
+    T_Array_Virtual<Cell> late(array, 1, 3);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(array.Get_tag(k), model[k]) << c << " slot " << k;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(early.Get_tag(k), model[k + 1]) << c << " early window slot " << k;
+      EXPECT_EQ(late.Get_tag(k), model[k + 1]) << c << " late window slot " << k;
+    }
+  }
+}
+
 // Walks `array` and returns, per step, the element's text ("-" for none),
 // until the step returns 1.
 template <class Step>
