@@ -6,12 +6,15 @@
 #include <new>
 
 #include "base/diagnostics.h"
+#include "platform/input_area.h"
 
 namespace {
 
 // Bytes read and looked at in one step: large enough for few system calls,
 // small enough to stay in the cache while they are counted and compared.
 constexpr std::size_t kStep = std::size_t{1} << 20;
+// An input of this size or more is read into an input area.
+constexpr std::size_t kLarge_input = std::size_t{1} << 20;
 
 // The line feeds, the carriage returns and the carriage returns followed by a
 // line feed among `size` bytes (a pair is counted where its CR stands, so the
@@ -84,6 +87,13 @@ class Line_end_counter {
 };
 
 std::shared_ptr<char[]> New_bytes(std::size_t size) {
+  // A large input goes to an input area, so that a loader done with part of
+  // it can give its pages back (platform/input_area.h).
+  if (size >= kLarge_input) {
+    std::shared_ptr<char[]> area = New_input_area(size);
+    if (!area) Memory_failure(kUnit_template, __LINE__, size);
+    return area;
+  }
   char* area = New_array_or<char>(std::max<std::size_t>(size, 1),
                                   [&] { Memory_failure(kUnit_template, __LINE__, size); });
   return std::shared_ptr<char[]>(area);

@@ -14,6 +14,10 @@
 inline constexpr std::size_t kBody_memory_budget =
     kText_append_inside_system ? 0 : std::size_t{256} << 20;
 
-// kBody_memory_budget, or the number of bytes VERGLA_BODY_MEMORY gives (a
-// seam for tests, which set a small budget).
-std::size_t Body_memory_budget();
+// The budget of the body of a block whose two files hold `input_bytes` bytes
+// (0 when not known): kBody_memory_budget, but none when they are more than
+// that; or the number of bytes VERGLA_BODY_MEMORY gives, as it is (a seam for
+// tests, which set a small budget). A body lists the records of its
+// files, so such a body would outgrow the budget, and it would have held all
+// of it by then, on top of the records of both files.
+std::size_t Body_memory_budget(std::size_t input_bytes);

@@ -6,6 +6,7 @@
 // aligner and the report get, writes the body to a temporary file and then the
 // result file as header followed by a copy of that body.
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <string>
@@ -23,6 +24,7 @@
 #include "compare/run_files.h"
 #include "platform/clock.h"
 #include "platform/held_output.h"
+#include "platform/mapped_file.h"
 
 namespace {
 
@@ -34,6 +36,11 @@ using Position_lists = T_List_Save<Int_Pair>;
 // UNMATCH tolerance.
 constexpr int kAlign_exact = 1;
 constexpr int kAlign_tolerant = 101;
+
+// A new file of this size or more has its records view the old file's bytes
+// where they can, so that its own bytes go once its records are made: below
+// it they weigh little in a run's memory.
+constexpr std::size_t kShared_new_bytes = std::size_t{1} << 20;
 
 const char* const kCompare_heading = " ========= Compare 回目 : ======  ";
 
@@ -209,7 +216,12 @@ class Comparison_work {
           Count_from_file(load_function, 1, s_.name_file_new, s_.limit_size_record, &new_bytes);
       return true;
     }
-    Load_records(load_function, old_bytes, new_bytes);
+    input_bytes_ = old_bytes.size + new_bytes.size;
+    const bool share = Shares_old_bytes(old_bytes, new_bytes);
+    // The pages read by the count go now; the loader reads them again, one
+    // step at a time.
+    if (share) Release_mapped_pages(new_bytes.data.get(), new_bytes.size);
+    Load_records(load_function, old_bytes, new_bytes, share);
     return false;
   }
 
@@ -243,11 +255,24 @@ class Comparison_work {
   }
   // Null when the files are known to be equal and were not loaded.
   int32_t* Index_table() const { return index_table_.get(); }
+  // The bytes of both files as loaded; 0 when they were not.
+  std::size_t Input_bytes_loaded() const { return input_bytes_; }
 
  private:
+  // Whether the records of the new file are to view the bytes of the old
+  // file's records they equal (Set_from_file with the old records), so that
+  // the new file's bytes go once its records are made: for a new file large
+  // enough to weigh in the run's memory, read apart from the old one.
+  static bool Shares_old_bytes(const Input_bytes& old_bytes, const Input_bytes& new_bytes) {
+    return old_bytes.read && new_bytes.read && new_bytes.size >= kShared_new_bytes &&
+           new_bytes.data != old_bytes.data;
+  }
+
   // Every record of both files from their bytes read before, and the index
-  // table of the old side.
-  void Load_records(int load_function, const Input_bytes& old_bytes, const Input_bytes& new_bytes) {
+  // table of the old side; with `share`, the new records view the old bytes
+  // where they can.
+  void Load_records(int load_function, const Input_bytes& old_bytes, const Input_bytes& new_bytes,
+                    bool share) {
     old_records_ = New_old_array(s_.cnt_file_old);
     new_records_ = New_new_array(s_.cnt_file_new);
     s_.p_Wk_Record_tbl_old_x = old_records_.get();
@@ -258,7 +283,7 @@ class Comparison_work {
     Set_from_file(*old_records_, load_function, 1, s_.name_file_old, s_.limit_size_record,
                   &old_bytes);
     Set_from_file(*new_records_, load_function, 1, s_.name_file_new, s_.limit_size_record,
-                  &new_bytes);
+                  &new_bytes, share ? old_records_.get() : nullptr);
     s_.cnt_file_old = old_records_->Get_cnt_element();
     s_.cnt_file_new = new_records_->Get_cnt_element();
   }
@@ -267,6 +292,7 @@ class Comparison_work {
   std::unique_ptr<Record_array> old_records_, new_records_, old_keys_, new_keys_;
   std::unique_ptr<Position_lists[]> old_key_lists_, new_key_lists_;
   std::unique_ptr<int32_t[]> index_table_;
+  std::size_t input_bytes_ = 0;
 };
 
 // What one line range builds: the windows of the range onto the record arrays
@@ -452,7 +478,7 @@ int Compare_range(Compare_Sub& s, const Comparison_work& work, const std::string
   File_Basis body;
   Open_output(body, body_name, __LINE__, Output_for::body, own_body);
   if (held != nullptr) File_Basis::Hold_as_temporary(own_body);
-  body.Keep_written(Body_memory_budget());
+  body.Keep_written(Body_memory_budget(work.Input_bytes_loaded()));
   const int code = Write_body(s, range_work, body, work.Index_table(), known_equal, progress);
   body.Close();
   Write_result_file(s, result_name, body, body_name, number, range);

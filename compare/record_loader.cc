@@ -2,8 +2,10 @@
 // record array.
 #include "compare/record_loader.h"
 
+#include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -12,6 +14,9 @@
 #include "base/file_basis.h"
 #include "common/definition_reader.h"
 #include "common/record_text.h"
+#include "compare/record_byte_sharing.h"
+#include "platform/input_area.h"
+#include "platform/mapped_file.h"
 
 namespace {
 
@@ -56,25 +61,62 @@ std::shared_ptr<char[]> Read_records(int function, int record_code, const std::s
   return bytes->data;
 }
 
+// The pages of a large input (mapped or read into an input area) that its
+// loader has passed, given back a step at a time, so that a loader whose
+// records keep none of the input's bytes holds few of its pages at once. The
+// loader never reads bytes before the record it has come to.
+class Pages_behind {
+ public:
+  // Nothing is given back of null bytes.
+  explicit Pages_behind(const Input_bytes* bytes)
+      : begin_(bytes != nullptr ? bytes->data.get() : nullptr),
+        size_(bytes != nullptr ? bytes->size : 0) {}
+  // The loader has come to `at`; any other address is let be.
+  void Reached(const char* at) {
+    const std::less<const char*> before;
+    if (begin_ == nullptr || before(at, begin_) || !before(at, begin_ + size_)) return;
+    const auto offset = static_cast<std::size_t>(at - begin_);
+    if (offset - given_back_ < kStep) return;
+    Release_mapped_pages(begin_ + given_back_, offset - given_back_);
+    Release_input_area_pages(begin_ + given_back_, offset - given_back_);
+    given_back_ = offset;
+  }
+
+ private:
+  static constexpr std::size_t kStep = std::size_t{8} << 20;
+  const char* begin_;
+  std::size_t size_;
+  std::size_t given_back_ = 0;
+};
+
 }  // namespace
 
 void Set_from_file(T_Array_Save<Wk_Record>& array, int function, int record_code,
-                   const std::string& name, int size_record, const Input_bytes* bytes) {
+                   const std::string& name, int size_record, const Input_bytes* bytes,
+                   const T_Array_Save<Wk_Record>* share_with) {
   // The array is sized to hold the whole file, so its records are made in one
   // block rather than one allocation each; a record beyond the free slots still
   // meets the array's own index check.
   const int free_slots = array.Get_limit_array() - (array.Get_index_last() + 1);
   array.Reserve_element_block(free_slots);
-  array.Keep_bytes(
+  std::optional<Record_byte_sharing> sharing;
+  if (share_with != nullptr) sharing.emplace(*share_with, array);
+  Pages_behind passed(sharing && bytes != nullptr && bytes->read ? bytes : nullptr);
+  std::shared_ptr<char[]> viewed =
       Read_records(function, record_code, name, size_record, bytes, &array, [&](Wk_Record& work) {
-        // Each stored record takes over the work
-        // record's text instead of copying it. A full
-        // block leaves the work record alone: then it
-        // is copied.
+        if (sharing) {
+          passed.Reached(work.data_record.data());
+          sharing->Share(work.data_record);
+        }
+        // Each stored record takes over the work record's text instead of
+        // copying it. A full block leaves the work record alone: then it is
+        // copied.
         Wk_Record* record = array.Make_in_block(std::move(work));
         if (record == nullptr) record = New_copy(work);
         array.Add_element(record, 1);
-      }));
+      });
+  // Shared records view none of the file's bytes.
+  if (!sharing) array.Keep_bytes(std::move(viewed));
 }
 
 int Count_from_file(int function, int record_code, const std::string& name, int size_record,

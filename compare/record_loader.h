@@ -31,9 +31,14 @@ inline constexpr int kLoad_binary = 1001;
 // Appends every record of file `name` to the empty `array`: function 1..1000
 // reads text lines, other codes binary records of `size_record` bytes;
 // `record_code` is handed to Wk_Record::Set_from_record. `bytes`, when given
-// and read, are the bytes of the file read before.
+// and read, are the bytes of the file read before. With `share_with` (the
+// records of the old file, which must outlive `array`'s records) the records
+// view the bytes of equal old records or copies of their own
+// (Record_byte_sharing), so that `array` keeps none of the file's bytes, and
+// the pages of mapped `bytes` are given back behind the loader.
 void Set_from_file(T_Array_Save<Wk_Record>& array, int function, int record_code,
-                   const std::string& name, int size_record, const Input_bytes* bytes = nullptr);
+                   const std::string& name, int size_record, const Input_bytes* bytes = nullptr,
+                   const T_Array_Save<Wk_Record>* share_with = nullptr);
 
 // Reads file `name` (or `bytes`, as above) as Set_from_file would and returns
 // how many records it would store, storing none.

@@ -58,6 +58,12 @@ class T_Array_Save : public T_Array<T> {
     }
   }
 
+  // Keeps every byte storage `other` keeps too: for elements of this array
+  // that view the bytes of elements of `other`.
+  void Keep_bytes_of(const T_Array_Save& other) {
+    for (const auto& bytes : other.kept_bytes) Keep_bytes(bytes);
+  }
+
   // Appends a copy of every element of `source`, in slot order, with its slot's
   // tag; empty source slots are skipped.
   void Copy_from(const T_Array<T>& source) {

@@ -7,6 +7,8 @@ bool Map_input_file(const std::filesystem::path&, const std::string&, Mapped_fil
   return false;
 }
 
+void Release_mapped_pages(const char*, std::size_t) {}
+
 #else
 
 #include <fcntl.h>
@@ -18,6 +20,8 @@ bool Map_input_file(const std::filesystem::path&, const std::string&, Mapped_fil
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+
+#include "platform/whole_pages.h"
 
 namespace {
 
@@ -117,6 +121,19 @@ bool Map_input_file(const std::filesystem::path& host_name, const std::string& n
   data = std::shared_ptr<char[]>(bytes, Unmapper{slot});
   size = length;
   return true;
+}
+
+void Release_mapped_pages(const char* begin, std::size_t length) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  for (auto& slot : slots) {
+    const Mapping* mapping = slot.load();
+    if (mapping == nullptr) continue;
+    const Whole_pages pages =
+        Whole_pages_inside(mapping->begin, mapping->size, begin, length, page);
+    // A read-only private mapping that was never written to reads its dropped
+    // pages back from the file.
+    if (pages.length > 0) madvise(pages.first, pages.length, MADV_DONTNEED);
+  }
 }
 
 #endif

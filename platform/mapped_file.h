@@ -28,3 +28,11 @@ using Mapped_file_cut_hook = void (*)(const std::string& name);
 // small to gain from a mapping or cannot be mapped: the caller reads it.
 bool Map_input_file(const std::filesystem::path& host_name, const std::string& name,
                     Mapped_file_cut_hook on_cut, std::shared_ptr<char[]>& data, std::size_t& size);
+
+// Gives the system back the whole pages of the `length` bytes at `begin` when
+// they lie in a file mapped by Map_input_file: they stop counting in the
+// program's memory, and a later read of them finds the same bytes again, from
+// the file. A reader that is done with part of a large input calls it so that
+// the pages it has passed do not stay resident; for any other memory (a read
+// input, every input on Windows) it does nothing.
+void Release_mapped_pages(const char* begin, std::size_t length);

@@ -1,0 +1,78 @@
+#include "platform/input_area.h"
+
+#include <new>
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include "platform/whole_pages.h"
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct Area {
+  const char* begin;
+  std::size_t size;
+};
+
+// The areas in use. Few at once: two per block being compared.
+std::mutex areas_lock;
+std::vector<Area> areas;
+
+struct Area_release {
+  void operator()(char* begin) const {
+    {
+      const std::lock_guard<std::mutex> hold(areas_lock);
+      for (auto k = areas.begin(); k != areas.end(); ++k) {
+        if (k->begin == begin) {
+          areas.erase(k);
+          break;
+        }
+      }
+    }
+    VirtualFree(begin, 0, MEM_RELEASE);
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<char[]> New_input_area(std::size_t size) {
+  void* memory =
+      VirtualAlloc(nullptr, size > 0 ? size : 1, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (memory == nullptr) return nullptr;
+  char* begin = static_cast<char*>(memory);
+  try {
+    const std::lock_guard<std::mutex> hold(areas_lock);
+    areas.push_back(Area{begin, size});
+  } catch (const std::bad_alloc&) {
+    VirtualFree(memory, 0, MEM_RELEASE);
+    return nullptr;
+  }
+  return std::shared_ptr<char[]>(begin, Area_release{});
+}
+
+void Release_input_area_pages(const char* begin, std::size_t length) {
+  SYSTEM_INFO system{};
+  GetSystemInfo(&system);
+  const std::lock_guard<std::mutex> hold(areas_lock);
+  for (const Area& area : areas) {
+    const Whole_pages pages =
+        Whole_pages_inside(area.begin, area.size, begin, length, system.dwPageSize);
+    if (pages.length > 0) VirtualFree(pages.first, pages.length, MEM_DECOMMIT);
+  }
+}
+
+#else
+
+std::shared_ptr<char[]> New_input_area(std::size_t size) {
+  char* begin = new (std::nothrow) char[size > 0 ? size : 1];
+  if (begin == nullptr) return nullptr;
+  return std::shared_ptr<char[]>(begin);
+}
+
+void Release_input_area_pages(const char*, std::size_t) {}
+
+#endif
