@@ -150,6 +150,20 @@ bool File_Basis::Is_plain_output(const std::string& name) {
          status.type() == std::filesystem::file_type::regular;
 }
 
+void File_Basis::Place_file_quietly(const std::string& write_as, const std::string& name) {
+  const auto from = Host_name_for_output(write_as, kOut_text);
+  std::string reason;
+  if (Move_into_place(from, Host_name_for_output(name, kOut_text), reason)) {
+    Unregister_temporary_file(from);
+  }
+}
+
+void File_Basis::Remove_temporary(const std::string& write_as) {
+  const auto host_name = Host_name_for_output(write_as, kOut_text);
+  Remove_if_file(host_name);
+  Unregister_temporary_file(host_name);
+}
+
 void File_Basis::Remove_scratch(const std::string& name) {
   if (Can_name_file(name)) Remove_if_file(Host_name_for_output(name, kOut_text));
 }

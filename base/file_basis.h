@@ -79,9 +79,13 @@ class File_Basis {
   // (Hold_as_temporary) until Place_file renames it to `name` (the system
   // replacing the file there; a failure ends the run as a failed write of
   // `name` does); Remove_scratch removes file `name`, if it is a file, as
-  // Open_new does before it writes.
+  // Open_new does before it writes. Place_file_quietly places it so without
+  // reporting a failure (a fatal end is under way; the file stays
+  // temporary); Remove_temporary removes it instead, no longer temporary.
   static void Hold_as_temporary(const std::string& write_as);
   static void Place_file(const std::string& write_as, const std::string& name);
+  static void Place_file_quietly(const std::string& write_as, const std::string& name);
+  static void Remove_temporary(const std::string& write_as);
   static void Remove_scratch(const std::string& name);
   // True when nothing stands under `name`, or a file that is not a link, so
   // that a file renamed to `name` leaves what writing `name` would.

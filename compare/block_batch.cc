@@ -11,6 +11,7 @@
 #include "common/debug_trace.h"
 #include "compare/char_compare_memory.h"
 #include "compare/compare_sub.h"
+#include "compare/deferred_body.h"
 #include "compare/run_files.h"
 #include "compare/thread_cache.h"
 #include "platform/held_output.h"
@@ -81,6 +82,8 @@ class Batch {
       return;
     }
     for (std::size_t i = 0; i < blocks_.size(); ++i) committed(Commit(i));
+    Place_standing_body();
+    Remove_given_up_bodies();
     // Every block is written; the threads leave once they find none to start.
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return runners_left_ == 0; });
@@ -116,6 +119,9 @@ class Batch {
       Hold_output_on_this_thread(&slot.held);
       const int code = blocks_[i]->Compare_as(base_, static_cast<int>(i) + 1);
       Hold_output_on_this_thread(nullptr);
+      // The bodies that earlier turns gave up go here, off the thread that
+      // writes the blocks.
+      Remove_given_up_bodies();
       lock.lock();
       slot.code = code;
       slot.done = true;
@@ -180,8 +186,12 @@ class Batch {
     });
   }
 
+  // The fatal end guard: the blocks stop, and the run's body is what a
+  // one-thread run leaves there.
   static void Stop_blocks() {
-    if (running_batch != nullptr) running_batch->Stop_running_blocks();
+    if (running_batch == nullptr) return;
+    running_batch->Stop_running_blocks();
+    Place_standing_body_quietly();
   }
 
   static void Changed(void* self) {

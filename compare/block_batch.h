@@ -4,7 +4,8 @@
 // Each block runs on a thread that holds its output (platform/held_output.h):
 // its console text and traces, the names it adds to the pass file, its
 // warning-log lines, the renaming of its finished result files into place
-// and of its own temporary body onto the run's temporary body. The run
+// and which of its temporary bodies stands for the run's temporary body
+// (compare/deferred_body.h). The run
 // controller's thread takes the blocks in list order: once block i is
 // compared, it replays what block i held and hands its result code on, and
 // only then turns to block i + 1. So the console, Pass.dat, the warning

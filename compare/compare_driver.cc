@@ -20,6 +20,7 @@
 #include "compare/block_progress.h"
 #include "compare/body_memory.h"
 #include "compare/compare_sub.h"
+#include "compare/deferred_body.h"
 #include "compare/record_loader.h"
 #include "compare/run_files.h"
 #include "platform/clock.h"
@@ -468,13 +469,12 @@ int Compare_range(Compare_Sub& s, const Comparison_work& work, const std::string
   const std::string result_name = Result_file_name(base, number, cnt_range, k);
   const std::string body_name = Body_file_name(base);
   // A block compared beside others writes a body of its own, traced under
-  // the run's body name; at the block's turn the run's body is removed, as
-  // the open of a one-thread run removes it, and once the result file is
-  // written the block's body takes its place. So the run's body holds what
-  // a one-thread run leaves there, also when a fatal end comes in between.
+  // the run's body name, which at the block's turn stands for the run's
+  // body from where a one-thread run opens it until the next block's turn
+  // (compare/deferred_body.h).
   Held_output* const held = Held_output_of_this_thread();
   const std::string own_body = held != nullptr ? Own_body_file_name(base, number, k) : "";
-  if (held != nullptr) held->Later([body_name] { File_Basis::Remove_scratch(body_name); });
+  if (held != nullptr) held->Later([body_name] { Begin_body_turn(body_name); });
   File_Basis body;
   Open_output(body, body_name, __LINE__, Output_for::body, own_body);
   if (held != nullptr) File_Basis::Hold_as_temporary(own_body);
@@ -483,7 +483,7 @@ int Compare_range(Compare_Sub& s, const Comparison_work& work, const std::string
   body.Close();
   Write_result_file(s, result_name, body, body_name, number, range);
   if (held != nullptr) {
-    held->Later([own_body, body_name] { File_Basis::Place_file(own_body, body_name); });
+    held->Later([own_body, body_name] { Stand_for_body(own_body, body_name); });
   }
   return code;
 }
