@@ -92,10 +92,12 @@ std::shared_ptr<char[]> New_bytes(std::size_t size) {
   if (size >= kLarge_input) {
     std::shared_ptr<char[]> area = New_input_area(size);
     if (!area) Memory_failure(kUnit_template, __LINE__, size);
+    Prepare_read_area(area.get(), size);
     return area;
   }
   char* area = New_array_or<char>(std::max<std::size_t>(size, 1),
                                   [&] { Memory_failure(kUnit_template, __LINE__, size); });
+  Prepare_read_area(area, size);
   return std::shared_ptr<char[]>(area);
 }
 
@@ -168,7 +170,9 @@ class Long_line_finder {
 };
 
 std::unique_ptr<char[]> New_step() {
-  return std::unique_ptr<char[]>(New_array_or_fatal<char>(kUnit_template, __LINE__, kStep));
+  char* const step = New_array_or_fatal<char>(kUnit_template, __LINE__, kStep);
+  Prepare_read_area(step, kStep);
+  return std::unique_ptr<char[]>(step);
 }
 
 // Fills `area` (of kStep bytes) from `source` as far as the input goes.

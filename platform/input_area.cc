@@ -54,6 +54,16 @@ std::shared_ptr<char[]> New_input_area(std::size_t size) {
   return std::shared_ptr<char[]>(begin, Area_release{});
 }
 
+void Prepare_read_area(char* area, std::size_t size) {
+  static const std::size_t page = [] {
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    return static_cast<std::size_t>(system.dwPageSize);
+  }();
+  volatile char* const bytes = area;
+  for (std::size_t at = 0; at < size; at += page) bytes[at] = 0;
+}
+
 void Release_input_area_pages(const char* begin, std::size_t length) {
   SYSTEM_INFO system{};
   GetSystemInfo(&system);
@@ -72,6 +82,8 @@ std::shared_ptr<char[]> New_input_area(std::size_t size) {
   if (begin == nullptr) return nullptr;
   return std::shared_ptr<char[]>(begin);
 }
+
+void Prepare_read_area(char*, std::size_t) {}
 
 void Release_input_area_pages(const char*, std::size_t) {}
 

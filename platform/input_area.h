@@ -18,6 +18,15 @@
 // goes; null when the memory cannot be had.
 std::shared_ptr<char[]> New_input_area(std::size_t size);
 
+// Writes to each page of the `size` bytes at `area`, which reads are about to
+// fill, so that the system has made every page when the reads come. On
+// Windows a read first reads and writes back a byte of each page of its
+// buffer; under wine a fresh page met so is first mapped as the zero page
+// and then copied, a fault that flushes the page tables' caches of every core
+// the program runs on (per block compared beside others, a few hundred of
+// them). Nothing on POSIX, where a read makes the pages itself.
+void Prepare_read_area(char* area, std::size_t size);
+
 // Gives the system back the whole pages of the `length` bytes at `begin` when
 // they lie in an area of New_input_area: their bytes are gone, so the caller
 // must never read them again. Any other memory is let be.
