@@ -623,15 +623,21 @@ bool File_Basis::Read_file_quietly(const std::string& name, const Input_bytes* s
 
 bool File_Basis::Compare_files_quietly(const std::string& first, const std::string& second,
                                        Side_by_side& seen) {
+  // Files of two sizes differ: neither is opened (under wine an open and
+  // its close cost more than the sizes).
+  std::size_t first_size = 0;
+  std::size_t second_size = 0;
+  if (!Can_name_file(first) || !Can_name_file(second) ||
+      !Size_of(Host_name_to_read(first), first_size) ||
+      !Size_of(Host_name_to_read(second), second_size) || first_size != second_size) {
+    return false;
+  }
   std::ifstream first_file;
   std::ifstream second_file;
   std::filesystem::path first_host;
   std::filesystem::path second_host;
-  std::size_t first_size = 0;
-  std::size_t second_size = 0;
   if (!Open_for_reading(first, first_file, first_host) ||
-      !Open_for_reading(second, second_file, second_host) || !Size_of(first_host, first_size) ||
-      !Size_of(second_host, second_size) || first_size != second_size) {
+      !Open_for_reading(second, second_file, second_host)) {
     return false;
   }
   seen = Compare_inputs(*first_file.rdbuf(), *second_file.rdbuf(), kLine_length_limit);

@@ -43,6 +43,10 @@ constexpr int kAlign_tolerant = 101;
 // it they weigh little in a run's memory.
 constexpr std::size_t kShared_new_bytes = std::size_t{1} << 20;
 
+// The size of an old file from which a pair that may be equal is first read
+// side by side (below it an input is held in plain memory anyway).
+constexpr std::size_t kStreamed_pair = std::size_t{1} << 20;
+
 const char* const kCompare_heading = " ========= Compare 回目 : ======  ";
 
 // A pair of arrays of the comparison, with the key position lists of their
@@ -196,7 +200,12 @@ class Comparison_work {
   // arrays keep the bytes their records view.
   bool Read_files(bool may_skip) {
     const int load_function = s_.sw_binary_file == 1 ? kLoad_binary : kLoad_text;
-    const int identical_records = may_skip ? s_.Count_identical_records() : -1;
+    // A pair of large files is first read side by side, so that equal ones
+    // are counted without being held in memory. A smaller pair is read once:
+    // the new file is read against the old one, which tells as well whether
+    // they are equal, and a pair that differs is not opened and read twice.
+    const bool streamed = may_skip && File_Basis::Size_to_read(s_.name_file_old) >= kStreamed_pair;
+    const int identical_records = streamed ? s_.Count_identical_records() : -1;
     if (identical_records >= 0) {
       s_.cnt_file_old =
           Count_known(load_function, s_.name_file_old, s_.limit_size_record, identical_records);

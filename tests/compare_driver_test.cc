@@ -1,5 +1,6 @@
 // The comparison driver: one block from its files to its result files, pass
 // file entries and result codes.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -168,14 +169,17 @@ TEST_F(Driver_test, IdenticalFilesMatchInFull) {
   EXPECT_EQ(Debug_text(), "");
 }
 
-// Identical files are read side by side and their records counted, not made;
-// trace point 1 needs the records, so with it on they are loaded. Either way
-// the console (the open and close traces with their counts), the result file
-// and the codes are the same: every kind of line end, a last line without
-// one, the longest line allowed, an empty file, binary records.
+// Identical files are counted, not made into records: a large pair read side
+// by side, a small one by reading the new file against the old. Trace point 1
+// needs the records, so with it on they are loaded. Either way the console
+// (the open and close traces with their counts), the result file and the
+// codes are the same: every kind of line end, a last line without one, the
+// longest line allowed, an empty file, binary records, a large pair.
 TEST_F(Driver_test, IdenticalFilesGiveTheSameOutputsWhetherTheirRecordsAreKeptOrNot) {
   std::string crlf;
   for (int i = 0; i < 500; ++i) crlf += "line " + std::to_string(i) + "\r\n";
+  std::string large;
+  for (int i = 0; large.size() < (std::size_t{3} << 19); ++i) large += std::to_string(i) + "\n";
   struct Case {
     std::string text;
     int size_record;  // 0 for text
@@ -190,6 +194,7 @@ TEST_F(Driver_test, IdenticalFilesGiveTheSameOutputsWhetherTheirRecordsAreKeptOr
       {"a\n" + std::string(29899, 'x') + "\r\n", 0, 3},
       {std::string("\0\1\2\3\n\r\6", 7), 3, 3},
       {"abcdef", 3, 2},
+      {large, 0, static_cast<int>(std::count(large.begin(), large.end(), '\n')) + 1},
   };
   const std::string result = base + "1.dat";
   auto run = [&](char op, int level, std::string& result_text) {
