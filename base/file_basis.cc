@@ -164,6 +164,30 @@ void File_Basis::Remove_temporary(const std::string& write_as) {
   Unregister_temporary_file(host_name);
 }
 
+bool File_Basis::Write_pieces(const std::string& name, const std::vector<std::string>& pieces,
+                              std::string& reason) {
+  const std::filesystem::path host = Host_name_for_output(name, kOut_text);
+  Output_file file;
+  bool written;
+  {
+    const Temporary_file_creation creation;
+    Register_temporary_file(host);
+    written = file.Open(host, false, true);
+  }
+  for (const std::string& piece : pieces) {
+    if (!written) break;
+    written = file.sputn(piece.data(), static_cast<std::streamsize>(piece.size())) ==
+              static_cast<std::streamsize>(piece.size());
+  }
+  written = file.Close() && written;
+  if (!written) {
+    reason = file.Failure();
+    Remove_if_file(host);
+  }
+  Unregister_temporary_file(host);
+  return written;
+}
+
 void File_Basis::Remove_scratch(const std::string& name) {
   if (Can_name_file(name)) Remove_if_file(Host_name_for_output(name, kOut_text));
 }
@@ -229,7 +253,12 @@ void File_Basis::Open_file(int mode, const std::string& name, const char* unit, 
       Register_temporary_file(host_name);
       Remove_if_file(host_name);
     }
-    if (!failed) failed = !output_file.Open(host_name, append, text);
+    if (!failed && kind == Output_kind::fresh && defer_budget > 0) {
+      output_file.Open_deferred(host_name, text, defer_budget);
+    } else if (!failed) {
+      failed = !output_file.Open(host_name, append, text);
+    }
+    defer_budget = 0;
     output.clear();
   }
   if (failed) {

@@ -26,6 +26,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/input_bytes.h"
 #include "platform/file_identity.h"
@@ -111,6 +112,18 @@ class File_Basis {
   // Keeps the bytes this open output is given from now on in memory, up to
   // `budget` bytes (Output_file::Keep_written), for Append_text_of.
   void Keep_written(std::size_t budget) { output_file.Keep_written(budget); }
+  // The next Open_new of an output creates its file only once what is
+  // written goes beyond `budget` bytes; until then the bytes are only kept
+  // (Output_file::Open_deferred). After Close, Created tells whether the file
+  // was made; Take_kept takes the kept bytes.
+  void Create_beyond(std::size_t budget) { defer_budget = budget; }
+  bool Created() const { return output_file.Created(); }
+  std::vector<std::string> Take_kept() { return output_file.Take_kept(); }
+  // Writes `pieces` one after another as text file `name`, without a trace;
+  // false with the system's reason when that fails, and then no part of it is
+  // left. Held as temporary while it is written.
+  static bool Write_pieces(const std::string& name, const std::vector<std::string>& pieces,
+                           std::string& reason);
   // Appends the text of the file that `from` wrote and closed behind what this
   // open output holds (Append_text_file: each line end once, the platform's
   // way); when `from` kept what it wrote, those bytes are written instead of
@@ -225,6 +238,7 @@ class File_Basis {
   std::unique_ptr<char[]> output_buffer;
   std::ifstream input;
   Output_file output_file;
+  std::size_t defer_budget = 0;  // 0: the next output is created at its open
   std::ostream output{&output_file};
   std::string name_file;
   // The host's name of the file opened last: for an output opened in place,

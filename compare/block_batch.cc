@@ -125,7 +125,11 @@ class Batch {
       lock.lock();
       slot.code = code;
       slot.done = true;
+      // What the block holds for its turn (a body kept in memory) stays in
+      // flight until it is written.
       memory_in_flight_ -= slot.memory;
+      slot.memory = slot.held.Memory_held();
+      memory_in_flight_ += slot.memory;
       --running_;
       changed_.notify_all();
     }
@@ -162,6 +166,7 @@ class Batch {
     const int code = slot.code;
     std::lock_guard<std::mutex> lock(mutex_);
     ++committed_;
+    memory_in_flight_ -= slot.memory;
     temporary_files_ -= slot.temporary_files;
     slots_[i].reset();
     changed_.notify_all();

@@ -33,8 +33,9 @@
 // a later block is created after the run's temporary files are removed.
 //
 // Memory in flight is bounded: a block starts while the estimated memory of
-// the blocks running (from the sizes of their files) stays within a budget,
-// and always when no other block runs; and at most a few blocks per thread
+// the blocks running (from the sizes of their files) and the bodies that
+// compared blocks keep in memory for their turn stays within a budget, and
+// always when no other block runs; and at most a few blocks per thread
 // may wait, compared, for their turn. The threads that compare blocks hold
 // one thread of the thread count each and share the rest as spare threads
 // (platform/thread_count.h) with the comparisons of every block.

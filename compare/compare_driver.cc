@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/allocation.h"
 #include "base/diagnostics.h"
@@ -456,6 +457,23 @@ void Write_header_only(Compare_Sub& s, const std::string& result_name, int numbe
   Append_to_pass(result_name);
 }
 
+// What a block beside others holds for its turn, once its result file is
+// written: its body, in the file of its own or as the bytes kept instead
+// (counted in what the block holds in memory), stands for the run's body.
+void Hold_standing_body(Held_output& held, File_Basis& body, const std::string& own_body,
+                        const std::string& body_name) {
+  if (body.Created()) {
+    held.Later([own_body, body_name] { Stand_for_body(own_body, body_name); });
+    return;
+  }
+  File_Basis::Remove_temporary(own_body);  // never made
+  auto pieces = std::make_shared<const std::vector<std::string>>(body.Take_kept());
+  std::size_t bytes = 0;
+  for (const std::string& piece : *pieces) bytes += piece.capacity();
+  held.Hold_memory(bytes);
+  held.Later([pieces, body_name] { Stand_for_body(pieces, body_name); });
+}
+
 // One line range (or the whole files when `range` is null): aligns, writes the
 // body to the temporary file, then the result file as header and body, and
 // lists it in the pass file.
@@ -484,16 +502,18 @@ int Compare_range(Compare_Sub& s, const Comparison_work& work, const std::string
   Held_output* const held = Held_output_of_this_thread();
   const std::string own_body = held != nullptr ? Own_body_file_name(base, number, k) : "";
   if (held != nullptr) held->Later([body_name] { Begin_body_turn(body_name); });
+  const std::size_t budget = Body_memory_budget(work.Input_bytes_loaded());
   File_Basis body;
+  // Beside other blocks a body that fits the budget is only kept, never
+  // written to a file of its own.
+  if (held != nullptr) body.Create_beyond(budget);
   Open_output(body, body_name, __LINE__, Output_for::body, own_body);
   if (held != nullptr) File_Basis::Hold_as_temporary(own_body);
-  body.Keep_written(Body_memory_budget(work.Input_bytes_loaded()));
+  body.Keep_written(budget);
   const int code = Write_body(s, range_work, body, work.Index_table(), known_equal, progress);
   body.Close();
   Write_result_file(s, result_name, body, body_name, number, range);
-  if (held != nullptr) {
-    held->Later([own_body, body_name] { Stand_for_body(own_body, body_name); });
-  }
+  if (held != nullptr) Hold_standing_body(*held, body, own_body, body_name);
   return code;
 }
 

@@ -91,6 +91,16 @@ void Held_output::Checkpoint() {
   Check_may_hold(lock);
 }
 
+void Held_output::Hold_memory(std::size_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  memory_held_ += bytes;
+}
+
+std::size_t Held_output::Memory_held() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return memory_held_;
+}
+
 void Held_output::Replay() {
   std::lock_guard<std::mutex> lock(mutex_);
   const std::size_t count = fatal_begun_ ? events_before_fatal_ : events_.size();

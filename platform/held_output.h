@@ -58,6 +58,10 @@ class Held_output {
   // Where a file is about to be opened: once the run is ending the calling
   // thread stops for good.
   void Checkpoint();
+  // The held actions hold `bytes` more of memory until they are done (a body
+  // kept for the block's turn); Memory_held tells how much in all.
+  void Hold_memory(std::size_t bytes);
+  std::size_t Memory_held() const;
 
   // Writes the held text to the console and does the held actions, in the
   // order they were held; with a fatal diagnostic, only what was held before
@@ -106,6 +110,7 @@ class Held_output {
 
   mutable std::mutex mutex_;
   std::vector<Event> events_;
+  std::size_t memory_held_ = 0;
   std::unique_ptr<Buffer> output_buffer_, error_buffer_;
   std::unique_ptr<std::ostream> output_stream_, error_stream_;
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/crlf_line_ends.h"
 #include "platform/output_failure_seam.h"
+#include "platform/temporary_files.h"
 
 #ifdef _WIN32
 
@@ -103,10 +105,49 @@ bool Output_file::Open(const std::filesystem::path& host_name, bool append, bool
   setp(area, area + area_size);
   crlf = text && kText_line_end_is_crlf;
   keeping = false;
+  deferred = false;
+  created = false;
   std::vector<std::string>().swap(kept);
   descriptor = Open_descriptor(host_name, append);
-  if (descriptor < 0) Note_failure();
-  return descriptor >= 0;
+  created = descriptor >= 0;
+  if (!created) Note_failure();
+  return created;
+}
+
+void Output_file::Open_deferred(const std::filesystem::path& host_name, bool text,
+                                std::size_t budget) {
+  if (descriptor >= 0) Close();
+  failed = false;
+  failure.clear();
+  setp(area, area + area_size);
+  crlf = text && kText_line_end_is_crlf;
+  deferred = true;
+  created = false;
+  deferred_name = host_name;
+  Keep_written(budget);
+}
+
+bool Output_file::Create_deferred() {
+  deferred = false;
+  // Registered as temporary by its owner since its open; an interrupt that
+  // has begun to remove the run's files waits for no creation after it.
+  const Temporary_file_creation creation;
+  descriptor = Open_descriptor(deferred_name, false);
+  if (descriptor < 0) {
+    Note_failure();
+    return false;
+  }
+  created = true;
+  for (const std::string& piece : kept) {
+    if (!Write_converted(piece.data(), piece.size())) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> Output_file::Take_kept() {
+  keeping = false;
+  kept_size = 0;
+  return std::exchange(kept, std::vector<std::string>());
 }
 
 void Output_file::Note_failure() {
@@ -122,12 +163,8 @@ void Output_file::Keep_written(std::size_t budget) {
   kept.clear();
 }
 
-void Output_file::Keep(const char* data, std::size_t size) {
-  if (size > keep_budget - kept_size) {
-    keeping = false;
-    std::vector<std::string>().swap(kept);
-    return;
-  }
+bool Output_file::Keep(const char* data, std::size_t size) {
+  if (size > keep_budget - kept_size) return false;
   kept_size += size;
   while (size > 0) {
     if (kept.empty() || kept.back().size() == kKept_piece) {
@@ -139,10 +176,27 @@ void Output_file::Keep(const char* data, std::size_t size) {
     data += part;
     size -= part;
   }
+  return true;
 }
 
 bool Output_file::Write_all(const char* data, std::size_t size) {
-  if (keeping && !failed) Keep(data, size);
+  if (failed) return false;
+  if (keeping) {
+    if (Keep(data, size)) {
+      if (deferred) return true;  // kept only, until the budget is used
+    } else {
+      // Beyond the budget: the copy is dropped, and a deferred file is made
+      // now with what was kept.
+      keeping = false;
+      const bool made = !deferred || Create_deferred();
+      std::vector<std::string>().swap(kept);
+      if (!made) return false;
+    }
+  }
+  return Write_converted(data, size);
+}
+
+bool Output_file::Write_converted(const char* data, std::size_t size) {
   if (!crlf) return Write_bytes(data, size);
   if (!crlf_area) crlf_area.reset(new char[2 * kCrlf_piece]);
   while (size > 0) {
@@ -229,8 +283,11 @@ std::streamsize Output_file::xsputn(const char* data, std::streamsize size) {
 int Output_file::sync() { return Write_gathered() ? 0 : -1; }
 
 bool Output_file::Close() {
-  if (descriptor < 0) return !failed;
+  if (descriptor < 0 && !deferred) return !failed;
   Write_gathered_quietly();
+  // A deferred file whose bytes all fit the budget is never made.
+  deferred = false;
+  if (descriptor < 0) return !failed;
   if (Output_call_fails()) {
     Note_failure();
     Close_descriptor(descriptor);

@@ -43,7 +43,15 @@ class Output_file : public std::streambuf {
   // Creates or empties `host_name`, or with `append` writes behind what it
   // holds; `text` as above. False when the system refuses (Failure says why).
   bool Open(const std::filesystem::path& host_name, bool append, bool text);
-  bool Is_open() const { return descriptor >= 0; }
+  // Opens `host_name` to be written anew, as Open does, but keeps the bytes
+  // written (Keep_written with `budget`) and creates the file only once they
+  // go beyond the budget, with what was kept so far; a file that never goes
+  // beyond it is never created (Created), and its bytes are only kept.
+  void Open_deferred(const std::filesystem::path& host_name, bool text, std::size_t budget);
+  // Whether the file of the last open exists (a deferred one once created).
+  bool Created() const { return created; }
+  // Takes the kept bytes: none are kept afterwards.
+  std::vector<std::string> Take_kept();
   // Writes what is gathered and closes the file; false when that, an earlier
   // write or the close failed.
   bool Close();
@@ -68,10 +76,17 @@ class Output_file : public std::streambuf {
   bool Write_gathered();
   // The same without calling the hook.
   bool Write_gathered_quietly();
-  // Adds `data` to the kept bytes, or stops keeping when the budget is used.
-  void Keep(const char* data, std::size_t size);
-  // Writes `data` as the file's line ends want it (and keeps it).
+  // Adds `data` to the kept bytes; false, adding nothing, when they would go
+  // beyond the budget.
+  bool Keep(const char* data, std::size_t size);
+  // Keeps `data` while it fits the budget, then stops keeping (a deferred
+  // file is created then); writes it as the file's line ends want it unless
+  // it is only kept.
   bool Write_all(const char* data, std::size_t size);
+  // Creates the deferred file and writes what was kept; false on failure.
+  bool Create_deferred();
+  // Writes `data` as the file's line ends want it.
+  bool Write_converted(const char* data, std::size_t size);
   // Writes bytes as they stand.
   bool Write_bytes(const char* data, std::size_t size);
   // Keeps the reason of errno for the first failure.
@@ -81,6 +96,10 @@ class Output_file : public std::streambuf {
   static constexpr std::size_t kCrlf_piece = std::size_t{512} << 10;
 
   int descriptor = -1;
+  // A deferred file not created yet: its name; and whether it was created.
+  bool deferred = false;
+  bool created = false;
+  std::filesystem::path deferred_name;
   bool crlf = false;  // each LF is written as CR LF
   std::unique_ptr<char[]> crlf_area;
   // Kept bytes are held in pieces of this size, so that they grow without

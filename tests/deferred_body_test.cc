@@ -1,10 +1,13 @@
 // The run's temporary body while blocks are written in turn: the last
-// complete own body ends under the run's body name, a turn with none
-// standing removes what is there, and the own bodies given up are removed.
+// complete own body (a file, or bytes kept) ends under the run's body name, a
+// turn with none standing removes what is there, and the own bodies given up
+// are removed.
 #include "compare/deferred_body.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,30 @@ TEST(Deferred_body_test, TheLastStandingBodyEndsUnderTheRunsBodyName) {
   // None stands any more: a placement does nothing.
   Place_standing_body();
   EXPECT_EQ(Read_file(body), own[2]);
+}
+
+// Kept bytes stand for the run's body as an own file does: given up at the
+// next turn with nothing written, written as the body when placed.
+TEST(Deferred_body_test, KeptBytesStandForTheRunsBodyAsAFileDoes) {
+  const std::string dir = Make_temp_dir();
+  const std::string body = dir + "/Rtempfile.dat";
+  const auto first = std::make_shared<const std::vector<std::string>>(
+      std::vector<std::string>{"first\n"});
+  const auto last = std::make_shared<const std::vector<std::string>>(
+      std::vector<std::string>{"a\nb", "c\n", ""});
+  Begin_body_turn(body);
+  Stand_for_body(first, body);
+  Begin_body_turn(body);
+  EXPECT_FALSE(fs::exists(body));
+  Stand_for_body(last, body);
+  Place_standing_body();
+  EXPECT_EQ(Read_text_file(body), "a\nbc\n");
+  // A failed write leaves no part of the body behind.
+  fs::remove(body);
+  fs::create_directory(body);
+  Stand_for_body(last, body);
+  Place_standing_body_quietly();
+  EXPECT_TRUE(fs::is_directory(body));
 }
 
 TEST(Deferred_body_test, ATurnAfterAPlacementRemovesThePlacedBody) {

@@ -1,5 +1,6 @@
-// An output file of the program: the line ends of a text output, and the
-// bytes it keeps in memory for the result file.
+// An output file of the program: the line ends of a text output, the bytes
+// it keeps in memory for the result file, and a file made only beyond its
+// budget.
 #include "platform/output_file.h"
 
 #include <algorithm>
@@ -74,6 +75,41 @@ TEST(Output_file_test, WrittenBytesAreKeptWithinTheBudget) {
     ASSERT_TRUE(file.Open(path, false, true));
     EXPECT_EQ(file.Kept(), nullptr);
     file.Close();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A deferred file within its budget is never made, and its bytes are only
+// kept; beyond it the file is made with every byte written (line ends the
+// platform's way), also those kept before, and the copy is dropped.
+TEST(Output_file_test, ADeferredFileIsMadeOnlyBeyondItsBudget) {
+  const std::string dir = Make_temp_dir("deferred_");
+  const std::filesystem::path path = dir + "/out.txt";
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "line " + std::to_string(i) + "\n";
+  const std::size_t size = text.size();
+  for (const std::size_t budget : {std::size_t{1}, size - 1, size, 4 * size}) {
+    std::filesystem::remove(path);
+    Output_file file;
+    char area[1000];
+    file.Use_buffer(area, sizeof area);
+    file.Open_deferred(path, true, budget);
+    for (std::size_t at = 0, piece = 1; at < size; at += piece, piece = piece * 3 % 2900 + 1) {
+      file.sputn(text.data() + at, static_cast<std::streamsize>(std::min(piece, size - at)));
+    }
+    ASSERT_TRUE(file.Close()) << budget;
+    const bool fits = budget >= size;
+    EXPECT_EQ(file.Created(), !fits) << budget;
+    EXPECT_EQ(std::filesystem::exists(path), !fits) << budget;
+    if (fits) {
+      std::string kept;
+      for (const std::string& piece : file.Take_kept()) kept += piece;
+      EXPECT_TRUE(kept == text) << budget;
+      EXPECT_EQ(file.Kept(), nullptr);
+    } else {
+      EXPECT_EQ(file.Kept(), nullptr) << budget;
+      EXPECT_TRUE(Read_text_file(path) == text) << budget;
+    }
   }
   std::filesystem::remove_all(dir);
 }
