@@ -147,6 +147,8 @@ bool Output_file::Create_deferred() {
 std::vector<std::string> Output_file::Take_kept() {
   keeping = false;
   kept_size = 0;
+  // The last piece was made for kKept_piece bytes; it holds only its own.
+  if (!kept.empty()) kept.back().shrink_to_fit();
   return std::exchange(kept, std::vector<std::string>());
 }
 

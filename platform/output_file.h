@@ -50,7 +50,8 @@ class Output_file : public std::streambuf {
   void Open_deferred(const std::filesystem::path& host_name, bool text, std::size_t budget);
   // Whether the file of the last open exists (a deferred one once created).
   bool Created() const { return created; }
-  // Takes the kept bytes: none are kept afterwards.
+  // Takes the kept bytes, each piece no larger than what it holds: none are
+  // kept afterwards.
   std::vector<std::string> Take_kept();
   // Writes what is gathered and closes the file; false when that, an earlier
   // write or the close failed.

@@ -102,9 +102,15 @@ TEST(Output_file_test, ADeferredFileIsMadeOnlyBeyondItsBudget) {
     EXPECT_EQ(file.Created(), !fits) << budget;
     EXPECT_EQ(std::filesystem::exists(path), !fits) << budget;
     if (fits) {
+      // Taken, the pieces hold no more memory than their bytes need.
       std::string kept;
-      for (const std::string& piece : file.Take_kept()) kept += piece;
+      std::size_t capacity = 0;
+      for (const std::string& piece : file.Take_kept()) {
+        kept += piece;
+        capacity += piece.capacity();
+      }
       EXPECT_TRUE(kept == text) << budget;
+      EXPECT_LT(capacity, 2 * size) << budget;
       EXPECT_EQ(file.Kept(), nullptr);
     } else {
       EXPECT_EQ(file.Kept(), nullptr) << budget;
