@@ -98,7 +98,7 @@ void Output_file::Set_failure_hook(Failure_hook given, void* owner) {
   hook_owner = owner;
 }
 
-bool Output_file::Open(const std::filesystem::path& host_name, bool append, bool text) {
+void Output_file::Start_open(bool text) {
   if (descriptor >= 0) Close();
   failed = false;
   failure.clear();
@@ -106,8 +106,11 @@ bool Output_file::Open(const std::filesystem::path& host_name, bool append, bool
   crlf = text && kText_line_end_is_crlf;
   keeping = false;
   deferred = false;
-  created = false;
   std::vector<std::string>().swap(kept);
+}
+
+bool Output_file::Open(const std::filesystem::path& host_name, bool append, bool text) {
+  Start_open(text);
   descriptor = Open_descriptor(host_name, append);
   created = descriptor >= 0;
   if (!created) Note_failure();
@@ -116,11 +119,7 @@ bool Output_file::Open(const std::filesystem::path& host_name, bool append, bool
 
 void Output_file::Open_deferred(const std::filesystem::path& host_name, bool text,
                                 std::size_t budget) {
-  if (descriptor >= 0) Close();
-  failed = false;
-  failure.clear();
-  setp(area, area + area_size);
-  crlf = text && kText_line_end_is_crlf;
+  Start_open(text);
   deferred = true;
   created = false;
   deferred_name = host_name;

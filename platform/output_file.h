@@ -73,6 +73,9 @@ class Output_file : public std::streambuf {
   int sync() override;
 
  private:
+  // Closes what is open and begins a new open: no failure, the area empty,
+  // the line ends of `text`, nothing kept.
+  void Start_open(bool text);
   // Writes the gathered bytes; false on failure (the hook has been called).
   bool Write_gathered();
   // The same without calling the hook.
