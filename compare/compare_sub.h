@@ -23,6 +23,7 @@
 #include "common/key_data.h"
 #include "common/wk_record.h"
 #include "compare/range_old_new_compare.h"
+#include "compare/range_sink.h"
 #include "compare/unmatch_tally.h"
 #include "containers/int_node.h"
 #include "containers/int_pair.h"
@@ -93,13 +94,13 @@ class Compare_Sub final : public Node_Basis {
                           std::string& match_new, int& unmatch_cnt_old, int& unmatch_cnt_new,
                           std::string& match_byte_old, std::string& match_byte_new,
                           std::string& unmatch_old, std::string& unmatch_new,
-                          Unmatch_tally* running_old, Unmatch_tally* running_new) const;
+                          Range_sink* running_old, Range_sink* running_new) const;
   void Set_Match_List(const int32_t* index0, int count, T_List_Save<Int_Pair>& list) const;
   void Merge_Pair_List(T_List_Save<Int_Pair>& in, T_List_Save<Int_Pair>& out) const;
   void Byte_To_Char_Range(int& pos, int& len, int& passed, int& scan,
                           const std::string& text) const;
   void Edit_Range_List(int kind, T_List_Save<Int_Pair>& list, std::string& text, int& count,
-                       const std::string& record, Unmatch_tally* running) const;
+                       const std::string& record, Range_sink* running) const;
   void Edit_Pos_Len(int a, int b, std::string& text) const;
 
   // ---- report header (result_header.cc); it only reads the block

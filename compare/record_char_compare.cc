@@ -69,8 +69,8 @@ int Compare_Sub::Compare_Record_Char(const std::string& old_text, const std::str
                                      std::string& match_new, int& unmatch_cnt_old,
                                      int& unmatch_cnt_new, std::string& match_byte_old,
                                      std::string& match_byte_new, std::string& unmatch_old,
-                                     std::string& unmatch_new, Unmatch_tally* running_old,
-                                     Unmatch_tally* running_new) const {
+                                     std::string& unmatch_new, Range_sink* running_old,
+                                     Range_sink* running_new) const {
   match_byte_old.clear();
   match_byte_new.clear();
   unmatch_old.clear();
@@ -101,7 +101,7 @@ int Compare_Sub::Compare_Record_Char(const std::string& old_text, const std::str
 
   const auto finish_side = [&](Pair_list& merged, const std::string& text, std::string& match,
                                std::string& match_byte, std::string& unmatch, int& unmatch_cnt,
-                               Unmatch_tally* running) {
+                               Range_sink* running) {
     int matched_cnt = 0;
     if (multi) {
       Edit_Range_List(1, merged, match, matched_cnt, text, nullptr);
@@ -157,7 +157,7 @@ void Compare_Sub::Byte_To_Char_Range(int& pos, int& len, int& passed, int& scan,
 
 void Compare_Sub::Edit_Range_List(int kind, T_List_Save<Int_Pair>& list, std::string& text,
                                   int& count, const std::string& record,
-                                  Unmatch_tally* running) const {
+                                  Range_sink* running) const {
   if (kind == 1 || kind == 2) {
     count = 0;
     int passed = 0;

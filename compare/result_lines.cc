@@ -140,8 +140,8 @@ class Pair_comparison {
     match_new.clear();
     unmatch_cnt_old = 0;
     unmatch_cnt_new = 0;
-    found_old.Clear();
-    found_new.Clear();
+    found_old.Clear(kKept_text_bytes);
+    found_new.Clear(kKept_text_bytes);
     // The character comparison works on strings: a copy of each text costs
     // little beside it.
     s_.Compare_Record_Char(std::string(o_->data_record), std::string(w_->data_record), keys_old_,
@@ -150,10 +150,13 @@ class Pair_comparison {
                            &found_new);
   }
 
-  // Adds what the comparison found to the running lists.
+  // Adds what the comparison found to the running lists; the ranges of a
+  // very long pair are not kept for the next pair of this object.
   void Merge() {
     if (running_.old_side != nullptr) running_.old_side->Tally_all(found_old);
     if (running_.new_side != nullptr) running_.new_side->Tally_all(found_new);
+    found_old.Clear(kKept_text_bytes);
+    found_new.Clear(kKept_text_bytes);
   }
 
   int i_ = 0, j_ = 0;
@@ -161,7 +164,7 @@ class Pair_comparison {
   const Wk_Record* w_ = nullptr;
   std::string match_old, match_new, match_byte_old, match_byte_new, unmatch_old, unmatch_new;
   int unmatch_cnt_old = 0, unmatch_cnt_new = 0;
-  Unmatch_tally found_old, found_new;
+  Found_ranges found_old, found_new;
 
  private:
   const Compare_Sub& s_;

@@ -64,9 +64,8 @@ void Unmatch_tally::Tally(const Int_Pair& range, int32_t times) {
   indexed_cnt_ = Get_cnt();
 }
 
-void Unmatch_tally::Tally_all(const T_List<Int_Pair>& found) {
-  const Node* tail = found.Get_tail_node();
-  for (const Node* node = found.Get_head_node()->p_next; node != tail; node = node->p_next) {
-    Tally(*node->p_element, node->tag);
+void Unmatch_tally::Tally_all(const Found_ranges& found) {
+  for (const Found_ranges::Packed& range : found.Ranges()) {
+    Tally(Int_Pair(range.pos0, range.len), 1);
   }
 }

@@ -12,24 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "compare/found_ranges.h"
+#include "compare/range_sink.h"
 #include "containers/int_pair.h"
 #include "containers/t_list_save.h"
 
-class Unmatch_tally final : public T_List_Save<Int_Pair> {
+class Unmatch_tally final : public T_List_Save<Int_Pair>, public Range_sink {
  public:
   explicit Unmatch_tally(const std::string& name = " ") : T_List_Save<Int_Pair>(name) {}
 
   // Records `range`. A large file can record many distinct ranges, so the
   // lookup goes through an index of the list instead of a walk; the list
   // itself stays the only record of the counts.
-  void Tally(const Int_Pair& range) { Tally(range, 1); }
+  void Tally(const Int_Pair& range) override { Tally(range, 1); }
   // Records `range` as found `times` times.
   void Tally(const Int_Pair& range, int32_t times);
-  // Records every range of `found`, in its order, as often as its tag says:
-  // the same list results as when each range had been tallied here directly.
-  // The comparisons of record pairs that run on worker threads each tally into
-  // their own list, which the merger adds here in the order of the pairs.
-  void Tally_all(const T_List<Int_Pair>& found);
+  // Records every range of `found`, in its order: the same list results as
+  // when each range had been tallied here directly. The comparisons of record
+  // pairs that run on worker threads each note their ranges there, and the
+  // merger adds them here in the order of the pairs.
+  void Tally_all(const Found_ranges& found);
 
  private:
   using Node = List_Node<Int_Pair>;

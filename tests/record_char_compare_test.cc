@@ -13,6 +13,7 @@
 #include "base/file_basis.h"
 #include "common/debug_trace.h"
 #include "compare/compare_sub.h"
+#include "compare/found_ranges.h"
 #include "compare/unmatch_tally.h"
 #include "tests/test_support.h"
 
@@ -291,12 +292,13 @@ TEST_F(Record_char_compare, TallyStillCountsAfterTheListWasSorted) {
 
 // Many ranges, many of them found again: the tally keeps the order in which
 // each was first found and counts every finding, through the growth of its
-// index, a sort of the list, and merges of lists tallied elsewhere.
+// index, a sort of the list, and merges of the ranges that comparisons
+// elsewhere found.
 TEST(Unmatch_tally, CountsEveryFindingInFirstFoundOrder) {
   std::mt19937 random(3);
   std::vector<std::pair<Ranges::value_type, int>> expected;  // first-found order, count
   Unmatch_tally tally, merged;
-  Unmatch_tally part;
+  Found_ranges part;
   for (int k = 0; k < 20000; ++k) {
     const Ranges::value_type range{static_cast<int>(random() % 3000),
                                    1 + static_cast<int>(random() % 3)};
@@ -309,10 +311,10 @@ TEST(Unmatch_tally, CountsEveryFindingInFirstFoundOrder) {
       found->second += times;
     }
     tally.Tally(Int_Pair(range.first, range.second), times);
-    part.Tally(Int_Pair(range.first, range.second), times);
+    for (int t = 0; t < times; ++t) part.Tally(Int_Pair(range.first, range.second));
     if (k % 100 == 99) {  // merged in slices, as the pairs of a body are
       merged.Tally_all(part);
-      part.Clear();
+      part.Clear(0);
     }
   }
   Ranges order;
