@@ -1,7 +1,6 @@
 #include "compare/block_batch.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -18,6 +17,7 @@
 #include "platform/output_failure_seam.h"
 #include "platform/temporary_files.h"
 #include "platform/thread_count.h"
+#include "platform/thread_lock.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ class Batch {
     Set_fatal_end_guard(Stop_blocks);
     int started = 0;
     for (int k = 0; k < runners_; ++k) {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<Thread_lock> lock(mutex_);
       if (!Run_on_cached_thread([this] { Compare_blocks(); })) break;
       ++started;
       ++runners_left_;
@@ -85,7 +85,7 @@ class Batch {
     Place_standing_body();
     Remove_given_up_bodies();
     // Every block is written; the threads leave once they find none to start.
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<Thread_lock> lock(mutex_);
     changed_.wait(lock, [this] { return runners_left_ == 0; });
     Set_fatal_end_guard(nullptr);
     End_spare_threads();
@@ -105,7 +105,7 @@ class Batch {
   // The loop of a thread that compares blocks: the next block in list order
   // once it may start, until none is left or the run is ending.
   void Compare_blocks() {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<Thread_lock> lock(mutex_);
     for (;;) {
       changed_.wait(lock, [this] { return stopping_ || next_ == slots_.size() || May_start(); });
       if (stopping_ || next_ == slots_.size()) break;
@@ -154,7 +154,7 @@ class Batch {
   int Commit(std::size_t i) {
     Slot& slot = *slots_[i];
     {
-      std::unique_lock<std::mutex> lock(mutex_);
+      std::unique_lock<Thread_lock> lock(mutex_);
       changed_.wait(lock, [&] { return slot.done || slot.held.Fatal_ended(); });
       slot.committing = true;
     }
@@ -164,7 +164,7 @@ class Batch {
                                slot.held.Fatal_code());
     }
     const int code = slot.code;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<Thread_lock> lock(mutex_);
     ++committed_;
     memory_in_flight_ -= slot.memory;
     temporary_files_ -= slot.temporary_files;
@@ -178,7 +178,7 @@ class Batch {
   // with a diagnostic of its own) before the end goes on.
   void Stop_running_blocks() {
     Stop_held_threads();
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<Thread_lock> lock(mutex_);
     stopping_ = true;
     changed_.notify_all();
     changed_.wait(lock, [this] {
@@ -201,7 +201,7 @@ class Batch {
 
   static void Changed(void* self) {
     Batch& batch = *static_cast<Batch*>(self);
-    std::lock_guard<std::mutex> lock(batch.mutex_);
+    std::lock_guard<Thread_lock> lock(batch.mutex_);
     batch.changed_.notify_all();
   }
 
@@ -214,8 +214,8 @@ class Batch {
   const int threads_;
   const int runners_;
   std::vector<std::unique_ptr<Slot>> slots_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  Thread_lock mutex_;
+  Thread_condition changed_;
   std::size_t next_ = 0;       // the next block to start
   std::size_t committed_ = 0;  // blocks written
   std::size_t memory_in_flight_ = 0;

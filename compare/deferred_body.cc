@@ -6,6 +6,7 @@
 
 #include "base/diagnostics.h"
 #include "base/file_basis.h"
+#include "platform/thread_lock.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ struct Standing_body {
   std::string body_name;  // empty: none stands for the run's body
 };
 
-std::mutex& State_mutex() {
-  static std::mutex mutex;
+Thread_lock& State_mutex() {
+  static Thread_lock mutex;
   return mutex;
 }
 Standing_body standing;
@@ -24,7 +25,7 @@ std::vector<std::string> given_up;
 
 // The standing body, taken: none stands any more.
 Standing_body Take_standing() {
-  std::lock_guard<std::mutex> lock(State_mutex());
+  std::lock_guard<Thread_lock> lock(State_mutex());
   return std::exchange(standing, Standing_body{});
 }
 
@@ -32,7 +33,7 @@ Standing_body Take_standing() {
 
 void Begin_body_turn(const std::string& body_name) {
   {
-    std::lock_guard<std::mutex> lock(State_mutex());
+    std::lock_guard<Thread_lock> lock(State_mutex());
     if (!standing.body_name.empty()) {
       // The run's body was removed at the standing body's own turn; kept
       // bytes go with the standing body.
@@ -45,20 +46,20 @@ void Begin_body_turn(const std::string& body_name) {
 }
 
 void Stand_for_body(const std::string& own_body, const std::string& body_name) {
-  std::lock_guard<std::mutex> lock(State_mutex());
+  std::lock_guard<Thread_lock> lock(State_mutex());
   standing = Standing_body{own_body, nullptr, body_name};
 }
 
 void Stand_for_body(std::shared_ptr<const std::vector<std::string>> pieces,
                     const std::string& body_name) {
-  std::lock_guard<std::mutex> lock(State_mutex());
+  std::lock_guard<Thread_lock> lock(State_mutex());
   standing = Standing_body{std::string(), std::move(pieces), body_name};
 }
 
 void Remove_given_up_bodies() {
   std::vector<std::string> names;
   {
-    std::lock_guard<std::mutex> lock(State_mutex());
+    std::lock_guard<Thread_lock> lock(State_mutex());
     names.swap(given_up);
   }
   for (const std::string& name : names) File_Basis::Remove_temporary(name);

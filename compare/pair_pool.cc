@@ -3,23 +3,24 @@
 #include <algorithm>
 
 #include "compare/thread_cache.h"
+#include "platform/thread_lock.h"
 
 Pair_pool::Pair_pool(int threads) : threads_(std::max(threads, 1)) {}
 
 Pair_pool::~Pair_pool() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<Thread_lock> lock(mutex_);
     ending_ = true;
   }
   queued_.notify_all();
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<Thread_lock> lock(mutex_);
   finished_.wait(lock, [this] { return workers_ == 0; });
 }
 
 void Pair_pool::Submit(Job& job) {
   job.done_.store(false, std::memory_order_relaxed);
   if (threads_ > 1) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<Thread_lock> lock(mutex_);
     if (Grow_locked()) {
       queue_.push_back(&job);
       lock.unlock();
@@ -37,7 +38,7 @@ void Pair_pool::Run_here(Job& job) {
 
 void Pair_pool::Wait(const Job& job) {
   if (job.Done()) return;
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<Thread_lock> lock(mutex_);
   // While waiting, the caller is the pool's last thread: it runs queued jobs
   // (the oldest first) until its own is done.
   while (!job.Done()) {
@@ -54,8 +55,8 @@ void Pair_pool::Job::Run_now() {
   done_.store(true, std::memory_order_release);
 }
 
-void Pair_pool::Job::Run_first(std::deque<Job*>& queue, std::unique_lock<std::mutex>& lock,
-                               std::condition_variable& finished) {
+void Pair_pool::Job::Run_first(std::deque<Job*>& queue, std::unique_lock<Thread_lock>& lock,
+                               Thread_condition& finished) {
   Job* job = queue.front();
   queue.pop_front();
   lock.unlock();
@@ -78,14 +79,14 @@ bool Pair_pool::Grow_locked() {
 
 void Pair_pool::Work_until_ending() {
   Work();
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<Thread_lock> lock(mutex_);
   --workers_;
   // Under the lock: once it is released the pool may be gone.
   finished_.notify_all();
 }
 
 void Pair_pool::Work() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<Thread_lock> lock(mutex_);
   for (;;) {
     ++idle_;
     queued_.wait(lock, [this] { return ending_ || !queue_.empty(); });
@@ -102,7 +103,7 @@ In_order_worker::In_order_worker(bool threaded) {
 
 In_order_worker::~In_order_worker() {
   if (!threaded_) return;
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<Thread_lock> lock(mutex_);
   ending_ = true;
   queued_.notify_one();
   finished_.wait(lock, [this] { return !threaded_; });
@@ -115,7 +116,7 @@ void In_order_worker::Submit(Pair_pool::Job& job) {
     return;
   }
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<Thread_lock> lock(mutex_);
     queue_.push_back(&job);
   }
   queued_.notify_one();
@@ -123,12 +124,12 @@ void In_order_worker::Submit(Pair_pool::Job& job) {
 
 void In_order_worker::Wait(const Pair_pool::Job& job) {
   if (job.Done()) return;
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<Thread_lock> lock(mutex_);
   finished_.wait(lock, [&] { return job.Done(); });
 }
 
 void In_order_worker::Work() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<Thread_lock> lock(mutex_);
   for (;;) {
     queued_.wait(lock, [this] { return ending_ || !queue_.empty(); });
     if (queue_.empty()) {  // ending, and nothing left to run

@@ -13,9 +13,10 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
+
+#include "platform/thread_lock.h"
 
 class Pair_pool {
  public:
@@ -36,8 +37,8 @@ class Pair_pool {
     void Run_now();
     // Takes the first job of `queue` and runs it with `lock` released; it is
     // marked done under the lock, so a waiter on `finished` cannot miss it.
-    static void Run_first(std::deque<Job*>& queue, std::unique_lock<std::mutex>& lock,
-                          std::condition_variable& finished);
+    static void Run_first(std::deque<Job*>& queue, std::unique_lock<Thread_lock>& lock,
+                          Thread_condition& finished);
     std::atomic<bool> done_{true};
   };
 
@@ -66,9 +67,9 @@ class Pair_pool {
   void Work_until_ending();
 
   const int threads_;
-  std::mutex mutex_;
-  std::condition_variable queued_;    // a job is queued, or the pool is ending
-  std::condition_variable finished_;  // a job is done, or a worker left
+  Thread_lock mutex_;
+  Thread_condition queued_;    // a job is queued, or the pool is ending
+  Thread_condition finished_;  // a job is done, or a worker left
   std::deque<Job*> queue_;
   int idle_ = 0;
   int workers_ = 0;  // started and not yet left
@@ -98,9 +99,9 @@ class In_order_worker {
  private:
   void Work();
 
-  std::mutex mutex_;
-  std::condition_variable queued_;
-  std::condition_variable finished_;  // a job is done, or the loop left
+  Thread_lock mutex_;
+  Thread_condition queued_;
+  Thread_condition finished_;  // a job is done, or the loop left
   std::deque<Pair_pool::Job*> queue_;
   bool threaded_ = false;  // its loop runs on a cached thread
   bool ending_ = false;

@@ -1,6 +1,5 @@
 #include "compare/thread_cache.h"
 
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -8,13 +7,14 @@
 
 #include "platform/held_output.h"
 #include "platform/small_block_heap.h"
+#include "platform/thread_lock.h"
 
 namespace {
 
 class Thread_cache {
  public:
   bool Run(std::function<void()> loop) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<Thread_lock> lock(mutex_);
     if (idle_ <= static_cast<int>(loops_.size())) {
       try {
         std::thread([this] { Serve(); }).detach();
@@ -38,7 +38,7 @@ class Thread_cache {
   void Serve() {
     // The thread serves until the process ends: it keeps its large blocks.
     Keep_large_blocks_on_this_thread();
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<Thread_lock> lock(mutex_);
     for (;;) {
       ++idle_;
       waiting_.wait(lock, [this] { return !loops_.empty(); });
@@ -51,8 +51,8 @@ class Thread_cache {
     }
   }
 
-  std::mutex mutex_;
-  std::condition_variable waiting_;
+  Thread_lock mutex_;
+  Thread_condition waiting_;
   std::deque<std::function<void()>> loops_;
   int idle_ = 0;
 };

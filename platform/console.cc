@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/output_failure_seam.h"
+#include "platform/thread_lock.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -129,7 +130,7 @@ struct Stream_state {
 };
 
 struct Console_state {
-  std::mutex mutex;
+  Thread_lock mutex;
   System_console system;
   Console_device* device = &system;
   Stream_state streams[2];
@@ -211,7 +212,7 @@ void Set_up_console_streams() {
 
 bool Write_standard_stream(Standard_stream stream, std::string_view text) {
   Console_state& console = State();
-  std::lock_guard<std::mutex> lock(console.mutex);
+  std::lock_guard<Thread_lock> lock(console.mutex);
   Stream_state& state = console.streams[stream == Standard_stream::output ? 0 : 1];
   if (state.console < 0) {
     state.console = console.device->Is_console(stream) ? 1 : 0;
@@ -241,7 +242,7 @@ bool Write_standard_stream_utf8(Standard_stream stream, std::string_view text) {
 
 void Set_console_device(Console_device* device) {
   Console_state& console = State();
-  std::lock_guard<std::mutex> lock(console.mutex);
+  std::lock_guard<Thread_lock> lock(console.mutex);
   console.device = device != nullptr ? device : &console.system;
   for (Stream_state& state : console.streams) state = Stream_state{};
 }

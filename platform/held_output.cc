@@ -1,9 +1,10 @@
 #include "platform/held_output.h"
 
-#include <condition_variable>
 #include <cstring>
 #include <iostream>
 #include <streambuf>
+
+#include "platform/thread_lock.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::ostream& Held_output::Stream(Standard_stream stream) {
   return stream == Standard_stream::output ? *output_stream_ : *error_stream_;
 }
 
-void Held_output::Check_may_hold(std::unique_lock<std::mutex>& lock) {
+void Held_output::Check_may_hold(std::unique_lock<Thread_lock>& lock) {
   if (held_threads_stopped.load() || fatal_begun_) {
     lock.unlock();
     Park();
@@ -54,7 +55,7 @@ void Held_output::Check_may_hold(std::unique_lock<std::mutex>& lock) {
 }
 
 void Held_output::Write(Standard_stream stream, std::string_view text) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<Thread_lock> lock(mutex_);
   if (fatal_begun_ && !fatal_ended_ && std::this_thread::get_id() == fatal_thread_) {
     // The diagnostic's text (it writes to standard error only), cut at the
     // buffer's end: nothing is allocated.
@@ -79,7 +80,7 @@ void Held_output::Write(Standard_stream stream, std::string_view text) {
 }
 
 void Held_output::Later(std::function<void()> action) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<Thread_lock> lock(mutex_);
   Check_may_hold(lock);
   Event event;
   event.action = std::move(action);
@@ -87,22 +88,22 @@ void Held_output::Later(std::function<void()> action) {
 }
 
 void Held_output::Checkpoint() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<Thread_lock> lock(mutex_);
   Check_may_hold(lock);
 }
 
 void Held_output::Hold_memory(std::size_t bytes) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<Thread_lock> lock(mutex_);
   memory_held_ += bytes;
 }
 
 std::size_t Held_output::Memory_held() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<Thread_lock> lock(mutex_);
   return memory_held_;
 }
 
 void Held_output::Replay() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<Thread_lock> lock(mutex_);
   const std::size_t count = fatal_begun_ ? events_before_fatal_ : events_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Event& event = events_[i];
@@ -118,7 +119,7 @@ void Held_output::Replay() {
 }
 
 void Held_output::Begin_fatal() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<Thread_lock> lock(mutex_);
   Check_may_hold(lock);
   fatal_begun_ = true;
   fatal_thread_ = std::this_thread::get_id();
@@ -126,18 +127,18 @@ void Held_output::Begin_fatal() {
 }
 
 bool Held_output::In_fatal_here() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<Thread_lock> lock(mutex_);
   return fatal_begun_ && !fatal_ended_ && std::this_thread::get_id() == fatal_thread_;
 }
 
 void Held_output::Note_pause() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<Thread_lock> lock(mutex_);
   fatal_pause_ = true;
 }
 
 void Held_output::End_fatal(int code) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<Thread_lock> lock(mutex_);
     fatal_code_ = code;
     fatal_ended_ = true;
   }
@@ -146,7 +147,7 @@ void Held_output::End_fatal(int code) {
 }
 
 void Held_output::Set_watcher(void (*watcher)(void* context), void* context) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<Thread_lock> lock(mutex_);
   watcher_ = watcher;
   watcher_context_ = context;
 }
@@ -155,7 +156,7 @@ void Held_output::Tell_watcher() {
   void (*watcher)(void*) = nullptr;
   void* context = nullptr;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<Thread_lock> lock(mutex_);
     watcher = watcher_;
     context = watcher_context_;
   }
@@ -184,8 +185,8 @@ void Resume_held_threads() { held_threads_stopped = false; }
 bool Held_threads_stopped() { return held_threads_stopped.load(); }
 
 void Wait_until_the_process_ends() {
-  static std::mutex* const mutex = new std::mutex;  // never destroyed: waited on at the end
-  static std::condition_variable* const never = new std::condition_variable;
-  std::unique_lock<std::mutex> lock(*mutex);
+  static Thread_lock* const mutex = new Thread_lock;  // never destroyed: waited on at the end
+  static Thread_condition* const never = new Thread_condition;
+  std::unique_lock<Thread_lock> lock(*mutex);
   for (;;) never->wait(lock);
 }

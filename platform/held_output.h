@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/thread_lock.h"
 
 class Held_output {
  public:
@@ -105,10 +106,10 @@ class Held_output {
     std::function<void()> action;  // none for text
   };
   // Under `mutex_`: stops the thread unless it may go on holding.
-  void Check_may_hold(std::unique_lock<std::mutex>& lock);
+  void Check_may_hold(std::unique_lock<Thread_lock>& lock);
   void Tell_watcher();
 
-  mutable std::mutex mutex_;
+  mutable Thread_lock mutex_;
   std::vector<Event> events_;
   std::size_t memory_held_ = 0;
   std::unique_ptr<Buffer> output_buffer_, error_buffer_;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "platform/thread_lock.h"
 #include "platform/whole_pages.h"
 
 #include <mutex>
@@ -19,13 +20,13 @@ struct Area {
 };
 
 // The areas in use. Few at once: two per block being compared.
-std::mutex areas_lock;
+Thread_lock areas_lock;
 std::vector<Area> areas;
 
 struct Area_release {
   void operator()(char* begin) const {
     {
-      const std::lock_guard<std::mutex> hold(areas_lock);
+      const std::lock_guard<Thread_lock> hold(areas_lock);
       for (auto k = areas.begin(); k != areas.end(); ++k) {
         if (k->begin == begin) {
           areas.erase(k);
@@ -45,7 +46,7 @@ std::shared_ptr<char[]> New_input_area(std::size_t size) {
   if (memory == nullptr) return nullptr;
   char* begin = static_cast<char*>(memory);
   try {
-    const std::lock_guard<std::mutex> hold(areas_lock);
+    const std::lock_guard<Thread_lock> hold(areas_lock);
     areas.push_back(Area{begin, size});
   } catch (const std::bad_alloc&) {
     VirtualFree(memory, 0, MEM_RELEASE);
@@ -67,7 +68,7 @@ void Prepare_read_area(char* area, std::size_t size) {
 void Release_input_area_pages(const char* begin, std::size_t length) {
   SYSTEM_INFO system{};
   GetSystemInfo(&system);
-  const std::lock_guard<std::mutex> hold(areas_lock);
+  const std::lock_guard<Thread_lock> hold(areas_lock);
   for (const Area& area : areas) {
     const Whole_pages pages =
         Whole_pages_inside(area.begin, area.size, begin, length, system.dwPageSize);

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/thread_lock.h"
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -13,7 +15,7 @@
 
 namespace {
 
-std::mutex line_mutex;
+Thread_lock line_mutex;
 std::size_t shown_width = 0;  // 0: no line shown
 
 bool Error_stream_is_terminal() {
@@ -33,7 +35,7 @@ bool Progress_line_possible() {
 
 void Show_progress_line(std::string_view text) {
   if (!Progress_line_possible() || text.empty()) return;
-  std::lock_guard<std::mutex> lock(line_mutex);
+  std::lock_guard<Thread_lock> lock(line_mutex);
   std::string line = "\r";
   line += text;
   if (text.size() < shown_width) line.append(shown_width - text.size(), ' ');
@@ -44,7 +46,7 @@ void Show_progress_line(std::string_view text) {
 
 void Erase_progress_line() {
   if (!Progress_line_possible()) return;
-  std::lock_guard<std::mutex> lock(line_mutex);
+  std::lock_guard<Thread_lock> lock(line_mutex);
   if (shown_width == 0) return;
   std::string blank = "\r";
   blank.append(shown_width, ' ');

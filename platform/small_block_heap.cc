@@ -9,6 +9,8 @@
 #include <mutex>
 #include <new>
 
+#include "platform/thread_lock.h"
+
 namespace {
 
 // Every block starts with a header that keeps malloc's 16-byte alignment and
@@ -132,7 +134,7 @@ bool Keep_large(void* block, int kind) {
 
 // Blocks freed by threads that had too many, for threads that have none.
 struct Shared_pool {
-  std::mutex mutex;
+  Thread_lock mutex;
   Free_list lists[kClasses] = {};
 };
 Shared_pool& Pool() {
@@ -158,7 +160,7 @@ void Move(Free_list& from, Free_list& to, int count) {
 void Refill(int kind, Free_list& list) {
   {
     Shared_pool& pool = Pool();
-    std::lock_guard<std::mutex> lock(pool.mutex);
+    std::lock_guard<Thread_lock> lock(pool.mutex);
     Move(pool.lists[kind], list, Kept_blocks(kind) / 2);
   }
   if (list.head != nullptr) return;
@@ -221,7 +223,7 @@ void Free_block(void* block) noexcept {
   const int kept = Kept_blocks(static_cast<int>(kind));
   if (++list.count <= kept) return;
   Shared_pool& pool = Pool();
-  std::lock_guard<std::mutex> lock(pool.mutex);
+  std::lock_guard<Thread_lock> lock(pool.mutex);
   Move(list, pool.lists[kind], kept / 2);
 }
 

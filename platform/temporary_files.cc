@@ -1,10 +1,11 @@
 #include "platform/temporary_files.h"
 
-#include "platform/held_output.h"
-
 #include <atomic>
 #include <cstring>
 #include <mutex>
+
+#include "platform/held_output.h"
+#include "platform/thread_lock.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -65,8 +66,8 @@ void On_signal(int signal_number) {
 // writes (blocks are compared side by side); one at a time, so that a name
 // is never read while another thread frees it. A signal handler takes no
 // lock: it only reads the slots.
-std::mutex& Registry_mutex() {
-  static std::mutex* const mutex = new std::mutex;  // never destroyed: used until the end
+Thread_lock& Registry_mutex() {
+  static Thread_lock* const mutex = new Thread_lock;  // never destroyed: used until the end
   return *mutex;
 }
 
@@ -96,7 +97,7 @@ Temporary_file_creation::~Temporary_file_creation() {
 }
 
 void Register_temporary_file(const std::filesystem::path& host_name) {
-  std::lock_guard<std::mutex> lock(Registry_mutex());
+  std::lock_guard<Thread_lock> lock(Registry_mutex());
   Host_char* copy = Copy_of(host_name);
   for (auto& slot : slots) {
     Host_char* empty = nullptr;
@@ -106,7 +107,7 @@ void Register_temporary_file(const std::filesystem::path& host_name) {
 }
 
 void Unregister_temporary_file(const std::filesystem::path& host_name) {
-  std::lock_guard<std::mutex> lock(Registry_mutex());
+  std::lock_guard<Thread_lock> lock(Registry_mutex());
   for (auto& slot : slots) {
     Host_char* held = slot.load();
     if (held != nullptr && Same(held, host_name.c_str()) &&
