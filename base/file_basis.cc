@@ -11,6 +11,7 @@
 #include "base/text_helpers.h"
 #include "platform/file_identity.h"
 #include "platform/file_release.h"
+#include "platform/find_byte.h"
 #include "platform/held_output.h"
 #include "platform/host_file_name.h"
 #include "platform/mapped_file.h"
@@ -396,14 +397,14 @@ int File_Basis::Read_text_record(std::string_view& text) {
     }
     const char* begin = in_data + buffer_pos;
     if (!lf_next_known || lf_next < buffer_pos) {
-      const void* lf = std::memchr(begin, '\n', buffer_end - buffer_pos);
-      lf_next = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - in_data) : buffer_end;
+      const char* lf = Find_byte(begin, buffer_end - buffer_pos, '\n');
+      lf_next = lf ? static_cast<std::size_t>(lf - in_data) : buffer_end;
       lf_next_known = true;
     }
     std::size_t stop = lf_next;
-    const void* cr = may_hold_cr ? std::memchr(begin, '\r', stop - buffer_pos) : nullptr;
+    const char* cr = may_hold_cr ? Find_byte(begin, stop - buffer_pos, '\r') : nullptr;
     if (cr != nullptr) {
-      stop = static_cast<std::size_t>(static_cast<const char*>(cr) - in_data);
+      stop = static_cast<std::size_t>(cr - in_data);
     }
     const std::size_t length = stop - buffer_pos;
     if (gather.size() + length >= kLine_length_limit) {
