@@ -93,6 +93,7 @@ struct Running_lists {
   Unmatch_tally* old_side = nullptr;
   Unmatch_tally* new_side = nullptr;
 };
+enum class Side { old_side, new_side };
 
 // The character-level comparison of one aligned pair that differs: its
 // inputs, the eight items of its record line, and the unmatched ranges it
@@ -150,13 +151,14 @@ class Pair_comparison {
                            &found_new);
   }
 
-  // Adds what the comparison found to the running lists; the ranges of a
-  // very long pair are not kept for the next pair of this object.
-  void Merge() {
-    if (running_.old_side != nullptr) running_.old_side->Tally_all(found_old);
-    if (running_.new_side != nullptr) running_.new_side->Tally_all(found_new);
-    found_old.Clear(kKept_text_bytes);
-    found_new.Clear(kKept_text_bytes);
+  // Adds what the comparison found on one side to that side's running list;
+  // the ranges of a very long pair are not kept for the next pair of this
+  // object. The two sides' lists are apart, so their merges may run at once.
+  void Merge(Side side) {
+    Unmatch_tally* running = side == Side::old_side ? running_.old_side : running_.new_side;
+    Found_ranges& found = side == Side::old_side ? found_old : found_new;
+    if (running != nullptr) running->Tally_all(found);
+    found.Clear(kKept_text_bytes);
   }
 
   int i_ = 0, j_ = 0;
@@ -176,9 +178,9 @@ class Pair_comparison {
 
 // Consecutive differing pairs handed to the pair pool as one job, so that
 // the cost of passing work to a thread (waking it, the locks) is paid once
-// for enough comparisons; and the merge of their ranges as one job of the
-// merger. A batch is reused: Open starts it afresh once its lines are
-// written and its merge is done.
+// for enough comparisons; and the merge of their ranges as one job of each
+// side's merger. A batch is reused: Open starts it afresh once its lines are
+// written and its merges are done.
 class Pair_batch final : public Pair_pool::Job {
  public:
   // A comparison that took this much gives the memory it freed back at its
@@ -214,17 +216,19 @@ class Pair_batch final : public Pair_pool::Job {
 
   class Merge final : public Pair_pool::Job {
    public:
-    explicit Merge(Pair_batch& batch) : batch_(batch) {}
+    Merge(Pair_batch& batch, Side side) : batch_(batch), side_(side) {}
 
    protected:
     void Run() override {
-      for (int k = 0; k < batch_.count_; ++k) batch_.pairs_[k]->Merge();
+      for (int k = 0; k < batch_.count_; ++k) batch_.pairs_[k]->Merge(side_);
     }
 
    private:
     Pair_batch& batch_;
+    const Side side_;
   };
-  Merge merge{*this};
+  Merge merge_old{*this, Side::old_side};
+  Merge merge_new{*this, Side::new_side};
 
  protected:
   void Run() override {
@@ -252,8 +256,9 @@ class Pair_batch final : public Pair_pool::Job {
 // a differing pair, its batch is done (a batch still open when its first line
 // is due is run at once on the writer's thread). The unmatched ranges of a
 // batch's pairs are merged into the running lists once its last line is
-// written, by the merger, one batch after the other in the same order, on a
-// thread of its own, so that the writer never waits for the merges. The work
+// written, one batch after the other in the same order, by a merger for each
+// side on a thread of its own, so that the writer never waits for the merges
+// (one merger for both sides could not keep up with many threads). The work
 // in flight is bounded: a few batches per thread, the queued lines, and the
 // working memory of the pairs in flight; beyond them the walk waits for the
 // oldest. A pair that needs half that memory or more runs alone, on the
@@ -271,7 +276,8 @@ class Body_lines {
         begin_old_(old_array.Get_index1_begin()),
         begin_new_(new_array.Get_index1_begin()),
         batch_pairs_(threads == 1 ? 1 : kMax_batch_pairs),
-        merger_(threads > 1),
+        merger_old_(threads > 1),
+        merger_new_(threads > 1),
         pool_(threads) {
     const int window = threads == 1 ? 1 : kBatches_per_thread * threads;
     for (int k = 0; k < window; ++k) {
@@ -309,7 +315,7 @@ class Body_lines {
   // Writes every queued line and merges every pair's ranges.
   void Finish() {
     while (!queued_.empty()) Write_front(true);
-    for (const auto& batch : batches_) merger_.Wait(batch->merge);
+    for (const auto& batch : batches_) Wait_merged(*batch);
   }
 
  private:
@@ -330,13 +336,18 @@ class Body_lines {
     int pair;           // its position in the batch
   };
 
+  void Wait_merged(const Pair_batch& batch) {
+    merger_old_.Wait(batch.merge_old);
+    merger_new_.Wait(batch.merge_new);
+  }
+
   // The next batch of the ring, once its lines are written and its ranges
   // merged.
   void Open_batch() {
     Pair_batch& batch = *batches_[next_batch_];
     next_batch_ = (next_batch_ + 1) % static_cast<int>(batches_.size());
     while (batch.unwritten > 0) Write_front(true);
-    merger_.Wait(batch.merge);
+    Wait_merged(batch);
     batch.Open();
     open_ = &batch;
   }
@@ -374,7 +385,10 @@ class Body_lines {
       Pair_comparison& pair = line.batch->Pair(line.pair);
       bytes_in_flight_ -= pair.Bytes();
       pair.Release_large_results();
-      if (--line.batch->unwritten == 0) merger_.Submit(line.batch->merge);
+      if (--line.batch->unwritten == 0) {
+        merger_old_.Submit(line.batch->merge_old);
+        merger_new_.Submit(line.batch->merge_new);
+      }
     }
     return true;
   }
@@ -428,7 +442,8 @@ class Body_lines {
   std::size_t bytes_in_flight_ = 0;
   // Last: they end (and their threads stop) before the batches they ran are
   // freed.
-  In_order_worker merger_;
+  In_order_worker merger_old_;
+  In_order_worker merger_new_;
   Pair_pool pool_;
 };
 
