@@ -7,8 +7,8 @@
 // room from pair to pair, not as a list with a heap block per range: such
 // blocks were made on one thread, read on the merger's and freed on whichever
 // thread ran the pair object next, so that every thread's heap handed out
-// blocks whose memory another core had last written, and the comparisons ran
-// a third slower on eight threads than on one.
+// blocks whose memory another core had last written, and the comparisons took
+// a third more time on eight threads than on one.
 #pragma once
 
 #include <cstddef>

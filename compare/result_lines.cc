@@ -141,8 +141,6 @@ class Pair_comparison {
     match_new.clear();
     unmatch_cnt_old = 0;
     unmatch_cnt_new = 0;
-    found_old.Clear(kKept_text_bytes);
-    found_new.Clear(kKept_text_bytes);
     // The character comparison works on strings: a copy of each text costs
     // little beside it.
     s_.Compare_Record_Char(std::string(o_->data_record), std::string(w_->data_record), keys_old_,
@@ -151,9 +149,10 @@ class Pair_comparison {
                            &found_new);
   }
 
-  // Adds what the comparison found on one side to that side's running list;
-  // the ranges of a very long pair are not kept for the next pair of this
-  // object. The two sides' lists are apart, so their merges may run at once.
+  // Adds what the comparison found on one side to that side's running list
+  // and empties it for the next pair of this object (a batch is reused only
+  // once both its merges are done), without the room of a very long pair.
+  // The two sides' lists are apart, so their merges may run at once.
   void Merge(Side side) {
     Unmatch_tally* running = side == Side::old_side ? running_.old_side : running_.new_side;
     Found_ranges& found = side == Side::old_side ? found_old : found_new;
