@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "platform/held_output.h"
-#include "platform/small_block_heap.h"
 #include "platform/thread_lock.h"
 
 namespace {
@@ -36,8 +35,6 @@ class Thread_cache {
 
  private:
   void Serve() {
-    // The thread serves until the process ends: it keeps its large blocks.
-    Keep_large_blocks_on_this_thread();
     std::unique_lock<Thread_lock> lock(mutex_);
     for (;;) {
       ++idle_;

@@ -20,7 +20,6 @@
 #include "platform/document_opener.h"
 #include "platform/heap_setup.h"
 #include "platform/output_failure_seam.h"
-#include "platform/small_block_heap.h"
 #include "platform/temporary_files.h"
 
 namespace {
@@ -42,7 +41,6 @@ void Put_Banner() {
 int main() {
   Reopen_closed_standard_streams();
   Set_up_heap();
-  Keep_large_blocks_on_this_thread();
   Set_up_console_streams();
   Set_up_output_failure_seam();
   Remove_temporary_files_on_interrupt();

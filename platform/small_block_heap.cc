@@ -29,16 +29,20 @@ constexpr std::size_t kKept_bytes = std::size_t{512} << 10;
 constexpr std::size_t kChunk_bytes = std::size_t{64} << 10;
 constexpr std::size_t kChunk_blocks = 8;
 // Larger blocks, up to kLargest_kept, have size classes too, four to each
-// doubling, and a thread that keeps large blocks holds those it frees (up to
-// kKept_large_bytes) for its next requests of their class. The C library's
-// heap gives each such block back to the system when it is freed: a batch of
-// blocks, which makes the same large blocks (file bytes, record tables,
-// result bodies) over and over, took new address space every time, faulted
-// its pages in again, and each release interrupted every other thread of the
-// process for a flush of its address translations.
+// doubling, and the blocks of those classes that any thread frees are kept
+// in one pool (up to kKept_large_bytes) for the next requests of their
+// class, on whatever thread. The C library's heap gives each such block back
+// to the system when it is freed: a batch of blocks, which makes the same
+// large blocks (file bytes, record tables, result bodies) over and over, took
+// new address space every time, faulted its pages in again, and each release
+// interrupted every other thread of the process for a flush of its address
+// translations. Blocks pass between threads (a body made where a block is
+// compared is freed by the thread that writes the blocks), so the pool is
+// the process's, not a thread's; and it has a bound, so the process never
+// holds more than that beyond what it uses.
 constexpr std::size_t kLargest_kept = std::size_t{16} << 20;
-constexpr std::size_t kKept_large_bytes = std::size_t{32} << 20;
-constexpr int kKept_large_blocks = 16;
+constexpr std::size_t kKept_large_bytes = std::size_t{64} << 20;
+constexpr int kKept_large_blocks = 64;
 
 constexpr std::size_t Payload_of(int kind) {
   if (kind < kFine_classes) return 16 * static_cast<std::size_t>(kind + 1);
@@ -88,48 +92,63 @@ struct Thread_lists {
 };
 thread_local Thread_lists own;
 
-// The large blocks a thread keeps, and whether it keeps any (trivial too).
+// The large blocks kept for the next requests of their class, oldest first.
 struct Kept_large {
+  Thread_lock mutex;
   void* blocks[kKept_large_blocks];
   int kinds[kKept_large_blocks];
-  int count;
-  std::size_t bytes;
+  int count = 0;
+  std::size_t bytes = 0;
 };
-thread_local Kept_large kept_large;
-thread_local bool keeps_large = false;
+Kept_large& Kept() {
+  // Made once in memory of its own and never destroyed, as the pool below.
+  static Kept_large* const kept = new (std::malloc(sizeof(Kept_large))) Kept_large;
+  return *kept;
+}
 
-// A kept block of `kind`, taken from the thread's own, or null. Without
-// one, every kept block goes back to the heap before a new one is taken from
-// it: what a thread keeps was in use before, so its blocks never hold more
-// than they held at their largest.
+// Removes kept block k, keeping the others in their order.
+void Remove_kept(Kept_large& kept, int k) {
+  kept.bytes -= Large_payload_of(kept.kinds[k]);
+  --kept.count;
+  for (int j = k; j < kept.count; ++j) {
+    kept.blocks[j] = kept.blocks[j + 1];
+    kept.kinds[j] = kept.kinds[j + 1];
+  }
+}
+
+// A kept block of `kind`, the one freed last, or null.
 void* Take_kept_large(int kind) {
-  Kept_large& kept = kept_large;
-  for (int k = 0; k < kept.count; ++k) {
+  Kept_large& kept = Kept();
+  std::lock_guard<Thread_lock> lock(kept.mutex);
+  for (int k = kept.count - 1; k >= 0; --k) {
     if (kept.kinds[k] != kind) continue;
     void* block = kept.blocks[k];
-    kept.bytes -= Large_payload_of(kind);
-    --kept.count;
-    kept.blocks[k] = kept.blocks[kept.count];
-    kept.kinds[k] = kept.kinds[kept.count];
+    Remove_kept(kept, k);
     return block;
   }
-  for (int k = 0; k < kept.count; ++k) std::free(static_cast<char*>(kept.blocks[k]) - kHeader);
-  kept.count = 0;
-  kept.bytes = 0;
   return nullptr;
 }
 
-// Keeps a freed large block when the thread keeps them and has room.
-bool Keep_large(void* block, int kind) {
-  Kept_large& kept = kept_large;
+// Keeps a freed large block of `kind`; the oldest kept blocks go back to the
+// heap to make room (their classes are the least likely to be asked for).
+void Keep_large(void* block, int kind) {
   const std::size_t payload = Large_payload_of(kind);
-  if (!keeps_large || kept.count == kKept_large_blocks || kept.bytes + payload > kKept_large_bytes)
-    return false;
-  kept.blocks[kept.count] = block;
-  kept.kinds[kept.count] = kind;
-  ++kept.count;
-  kept.bytes += payload;
-  return true;
+  void* released[kKept_large_blocks];
+  int count = 0;
+  {
+    Kept_large& kept = Kept();
+    std::lock_guard<Thread_lock> lock(kept.mutex);
+    while (kept.count > 0 &&
+           (kept.count == kKept_large_blocks || kept.bytes + payload > kKept_large_bytes)) {
+      released[count++] = kept.blocks[0];
+      Remove_kept(kept, 0);
+    }
+    kept.blocks[kept.count] = block;
+    kept.kinds[kept.count] = kind;
+    ++kept.count;
+    kept.bytes += payload;
+  }
+  for (int k = 0; k < count; ++k) std::free(static_cast<char*>(released[k]) - kHeader);
 }
 
 // Blocks freed by threads that had too many, for threads that have none.
@@ -213,7 +232,7 @@ void Free_block(void* block) noexcept {
     return;
   }
   if (kind >= static_cast<uint32_t>(kClasses)) {
-    if (!Keep_large(block, static_cast<int>(kind))) std::free(header);
+    Keep_large(block, static_cast<int>(kind));
     return;
   }
   Free_list& list = own.lists[kind];
@@ -227,14 +246,10 @@ void Free_block(void* block) noexcept {
   Move(list, pool.lists[kind], kept / 2);
 }
 
-void Keep_large_blocks_on_this_thread() noexcept { keeps_large = true; }
-
 #else
 
 void* Allocate_block(std::size_t size) noexcept { return std::malloc(size == 0 ? 1 : size); }
 
 void Free_block(void* block) noexcept { std::free(block); }
-
-void Keep_large_blocks_on_this_thread() noexcept {}
 
 #endif

@@ -1,7 +1,7 @@
 // The block heap behind the program's operator new: every block is aligned as
 // malloc aligns, holds what was asked for without touching another block, and
 // may be freed on any thread, including blocks passed between threads in
-// large numbers (the shared pool on Windows) and large blocks a thread keeps.
+// large numbers (the shared pool on Windows) and the large blocks kept.
 #include "platform/small_block_heap.h"
 
 #include <cstddef>
@@ -74,14 +74,22 @@ void Make_free_and_make_again() {
 
 TEST(Small_block_heap, BlocksOfEverySizeAreAlignedAndApart) { Make_free_and_make_again(); }
 
-// A thread that keeps the large blocks it frees gives them again, each to a
-// request it holds whole, never while it is still in use. (The blocks it
-// keeps stay with the test's process.)
-TEST(Small_block_heap, KeptLargeBlocksServeTheThreadsNextRequests) {
-  std::thread([] {
-    Keep_large_blocks_on_this_thread();
-    for (int round = 0; round < 2; ++round) Make_free_and_make_again();
-  }).join();
+// Large blocks freed on one thread are kept and given again, on another,
+// each to a request it holds whole and never while it is still in use.
+TEST(Small_block_heap, KeptLargeBlocksServeRequestsOnAnyThread) {
+  for (int round = 0; round < 2; ++round) {
+    std::vector<Block> made;
+    std::thread([&made] {
+      for (std::size_t size = 70000; size <= (16u << 20); size = size * 3 / 2) {
+        made.push_back(Make(size, static_cast<unsigned char>(made.size() + 1)));
+      }
+    }).join();
+    std::thread([&made] {
+      Expect_intact(made);
+      for (const Block& block : made) Free_block(block.bytes);
+      Make_free_and_make_again();
+    }).join();
+  }
 }
 
 TEST(Small_block_heap, BlocksFreedOnOtherThreadsServeEveryThread) {
