@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "platform/parallel_parts.h"
 #include "platform/thread_lock.h"
 #include "platform/whole_pages.h"
 
@@ -13,6 +14,11 @@
 #include <vector>
 
 namespace {
+
+// The pages a thread makes at least when the first pages of an area are
+// made on several threads (16 MiB of pages of 4 KiB): fewer are not worth
+// the threads' start.
+constexpr int64_t kPages_per_part = 4096;
 
 struct Area {
   const char* begin;
@@ -61,8 +67,18 @@ void Prepare_read_area(char* area, std::size_t size) {
     GetSystemInfo(&system);
     return static_cast<std::size_t>(system.dwPageSize);
   }();
-  volatile char* const bytes = area;
-  for (std::size_t at = 0; at < size; at += page) bytes[at] = 0;
+  // The system makes the pages of parts apart side by side: for the input
+  // of a large pair, tens of thousands of faults that one thread takes in
+  // turn before anything of the files is read.
+  const int64_t pages = static_cast<int64_t>((size + page - 1) / page);
+  const int parts = Parts_for(pages, kPages_per_part);
+  Run_parts(parts, [&](int part) {
+    volatile char* const bytes = area;
+    const int64_t end = Part_begin(pages, parts, part + 1);
+    for (int64_t k = Part_begin(pages, parts, part); k < end; ++k) {
+      bytes[static_cast<std::size_t>(k) * page] = 0;
+    }
+  });
 }
 
 void Release_input_area_pages(const char* begin, std::size_t length) {
