@@ -35,7 +35,9 @@ bench_setup() {
 # empty) and sets wall (seconds) and peak (kilobytes). Exit codes 0 and 1 are
 # success (diff and cmp answer 1 for "different"). Peak memory comes from
 # /usr/bin/time when the host has it; otherwise from the child's rusage, which
-# also counts the launcher's image before exec (about 10 MB more).
+# also counts the launcher's image before exec (about 10 MB more). What
+# earlier runs wrote is on disk before the clock starts, so that no run waits
+# on the writing out of another's files.
 measure() {
   local output="$1" result
   shift
@@ -48,6 +50,7 @@ memory_file = None
 if os.access("/usr/bin/time", os.X_OK):
     memory_file = tempfile.NamedTemporaryFile(delete=False).name
     command = ["/usr/bin/time", "-f", "%M", "-o", memory_file] + command
+os.sync()
 start = time.perf_counter()
 code = subprocess.call(command, stdin=subprocess.DEVNULL, stdout=sink,
                        stderr=subprocess.DEVNULL)
