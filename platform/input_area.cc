@@ -16,9 +16,9 @@
 namespace {
 
 // The pages a thread makes at least when the first pages of an area are
-// made on several threads (16 MiB of pages of 4 KiB): fewer are not worth
-// the threads' start.
-constexpr int64_t kPages_per_part = 4096;
+// made on several threads (4 MiB of pages of 4 KiB, some 2 ms of faults
+// under wine): fewer are not worth the start of a thread.
+constexpr int64_t kPages_per_part = 1024;
 
 struct Area {
   const char* begin;
