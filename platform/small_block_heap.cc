@@ -129,6 +129,11 @@ void* Take_kept_large(int kind) {
   return nullptr;
 }
 
+// Gives `count` blocks that were kept back to the heap.
+void Give_back(void* const* blocks, int count) {
+  for (int k = 0; k < count; ++k) std::free(static_cast<char*>(blocks[k]) - kHeader);
+}
+
 // Keeps a freed large block of `kind`; the oldest kept blocks go back to the
 // heap to make room (their classes are the least likely to be asked for).
 void Keep_large(void* block, int kind) {
@@ -148,7 +153,27 @@ void Keep_large(void* block, int kind) {
     ++kept.count;
     kept.bytes += payload;
   }
-  for (int k = 0; k < count; ++k) std::free(static_cast<char*>(released[k]) - kHeader);
+  Give_back(released, count);
+}
+
+// `bytes` from the heap; when it has no room, the kept large blocks go back
+// to it first and the request is made again, so that no request fails while
+// blocks it could use lie kept.
+void* From_heap(std::size_t bytes) {
+  if (void* memory = std::malloc(bytes)) return memory;
+  void* released[kKept_large_blocks];
+  int count = 0;
+  {
+    Kept_large& kept = Kept();
+    std::lock_guard<Thread_lock> lock(kept.mutex);
+    count = kept.count;
+    for (int k = 0; k < count; ++k) released[k] = kept.blocks[k];
+    kept.count = 0;
+    kept.bytes = 0;
+  }
+  if (count == 0) return nullptr;
+  Give_back(released, count);
+  return std::malloc(bytes);
 }
 
 // Blocks freed by threads that had too many, for threads that have none.
@@ -185,7 +210,7 @@ void Refill(int kind, Free_list& list) {
   if (list.head != nullptr) return;
   const std::size_t stride = kHeader + Payload_of(kind);
   const std::size_t bytes = std::max(kChunk_bytes, kChunk_blocks * stride);
-  char* chunk = static_cast<char*>(std::malloc(bytes));  // kept for the process
+  char* chunk = static_cast<char*>(From_heap(bytes));  // kept for the process
   if (chunk == nullptr) return;
   for (std::size_t offset = 0; offset + stride <= bytes; offset += stride) {
     Kind_of(chunk + offset) = static_cast<uint32_t>(kind);
@@ -200,7 +225,7 @@ void Refill(int kind, Free_list& list) {
 
 void* Allocate_block(std::size_t size) noexcept {
   if (size > kLargest_kept) {
-    char* header = static_cast<char*>(std::malloc(kHeader + size));
+    char* header = static_cast<char*>(From_heap(kHeader + size));
     if (header == nullptr) return nullptr;
     Kind_of(header) = kFrom_heap;
     return header + kHeader;
@@ -208,7 +233,7 @@ void* Allocate_block(std::size_t size) noexcept {
   if (size > kLargest) {
     const int kind = Large_kind_for(size);
     if (void* block = Take_kept_large(kind)) return block;
-    char* header = static_cast<char*>(std::malloc(kHeader + Large_payload_of(kind)));
+    char* header = static_cast<char*>(From_heap(kHeader + Large_payload_of(kind)));
     if (header == nullptr) return nullptr;
     Kind_of(header) = static_cast<uint32_t>(kind);
     return header + kHeader;

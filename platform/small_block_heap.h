@@ -9,7 +9,8 @@
 // threads through a shared pool half a list at a time, so a thread seldom
 // takes a lock); larger blocks come from the heap, and those up to 16 MiB
 // that any thread frees are kept (up to 64 MiB of them, the oldest given
-// back first) for the next requests of their size on any thread. Elsewhere
+// back first, and all of them before a request the heap cannot meet is made
+// again) for the next requests of their size on any thread. Elsewhere
 // the C library's heap serves every request (glibc's keeps per-thread caches
 // of its own).
 #pragma once
